@@ -1,0 +1,139 @@
+#include "calc/calculation_run.h"
+
+#include "calc/calc_texts.h"
+#include "calc/finite.h"
+#include "model/doc_row.h"
+#include "model/errors.h"
+
+namespace vx {
+namespace {
+
+// The wait panel stays up for the run and is closed however the run ends.
+class WaitPanel {
+ public:
+  WaitPanel(UserPrompts& prompts, const QString& text) : prompts_(prompts) {
+    prompts_.showWait(text);
+  }
+  ~WaitPanel() { close(); }
+  void close() {
+    if (open_) prompts_.hideWait();
+    open_ = false;
+  }
+
+ private:
+  UserPrompts& prompts_;
+  bool open_ = true;
+};
+
+// Records a caught error of one working as the run lists it.
+void recordCaught(CalcContext& ctx, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ECalcException& e) {
+    ctx.addError(e.message(), e.row());
+  } catch (const ENoVMPInDB&) {
+    ctx.addError(texts::kFanNotInDatabase.toString(), texts::kFanRow.toString());
+  } catch (...) {
+    ctx.addError(texts::kUnknownError.toString(), texts::kFanRow.toString());
+  }
+}
+
+void calcOneWorking(CalcContext& ctx, const CalcPipeline& pipeline) {
+  const QString name = ctx.project.text(Field::shtrek);
+  ctx.protocol.addInfo(texts::kCheckingPrefix + name + texts::kLineSuffix);
+  const int errorsBefore = ctx.protocol.errorCount();
+  try {
+    pipeline.checkParams(ctx);
+  } catch (...) {
+    recordCaught(ctx, std::current_exception());
+  }
+  // A working whose parameters fail keeps the results of its previous run.
+  if (ctx.protocol.errorCount() > errorsBefore) return;
+
+  std::exception_ptr failure;
+  Doc before;
+  try {
+    rowToDoc(ctx.project, ctx.doc);
+    before = ctx.doc;
+    ctx.protocol.addInfo(texts::kCalculatingPrefix + name + texts::kLineSuffix);
+    pipeline.calcWorking(ctx);
+    ensureRecordFinite(ctx.doc);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    recordCaught(ctx, failure);
+    // The row receives what was computed up to the error, never a value
+    // that is not a number.
+    restoreNonFinite(ctx.doc, before);
+  }
+  try {
+    docToRow(ctx.doc, ctx.project);
+  } catch (...) {
+    ctx.project.table().cancel();
+    if (!failure) recordCaught(ctx, std::current_exception());
+  }
+}
+
+}  // namespace
+
+CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, UserPrompts& prompts,
+                             const CalcRunHooks& hooks, const CalcPipeline& pipeline) {
+  ProjectTable& table = project.table();
+  table.postPending();
+  protocol.clear();
+  const RowKey remembered = table.current();
+  CalcContext ctx{project, protocol, doc};
+  auto returnToRemembered = [&] {
+    if (remembered != 0 && table.contains(remembered)) table.setCurrent(remembered);
+  };
+
+  {
+    BulkUpdate bulk(project);
+    {
+      WaitPanel wait(prompts, texts::kWaitCalculating.toString());
+      if (table.isEmpty()) ctx.addError(texts::kNoWorkings.toString(), QString());
+      for (RowKey key : table.rowsInOrder()) {
+        table.setCurrent(key);
+        if (project.currentIsGroup()) continue;
+        calcOneWorking(ctx, pipeline);
+      }
+    }
+
+    const bool workingsFailed = protocol.errorCount() > 0;
+    if (!workingsFailed) {
+      try {
+        pipeline.calcGroups(ctx);
+      } catch (const ECalcException& e) {
+        ctx.addError(e.message(), e.row());
+      } catch (...) {
+        ctx.addError(texts::kUnknownError.toString(), texts::kFanRow.toString());
+      }
+    }
+
+    const bool success = protocol.errorCount() == 0;
+    project.setCalculated(success);
+    if (success) {
+      if (hooks.prepareSummaries) hooks.prepareSummaries();
+      returnToRemembered();
+      if (table.contains(remembered)) {
+        if (!project.currentIsGroup()) {
+          if (prompts.askYesNo(MessageKind::Information, texts::kAskPrepareDocument.toString()) ==
+                  Answer::Yes &&
+              hooks.prepareProjectDocument)
+            hooks.prepareProjectDocument();
+        } else {
+          prompts.showMessage(MessageKind::Information, texts::kSuccess.toString());
+        }
+      }
+    } else {
+      if (hooks.clearSummaries) hooks.clearSummaries();
+      prompts.showMessage(MessageKind::Error, texts::kFinishedWithErrors.toString());
+    }
+    returnToRemembered();
+  }
+  Q_EMIT project.gridRowsRefreshRequested();
+  return {protocol.errorCount() == 0, protocol.errorCount()};
+}
+
+}  // namespace vx

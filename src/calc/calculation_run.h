@@ -1,0 +1,40 @@
+#pragma once
+
+#include "calc/calc_steps.h"
+#include "model/user_prompts.h"
+
+#include <functional>
+
+namespace vx {
+
+// The parts of the run that can be exchanged (the tests put their own steps
+// in); by default the program's own steps.
+struct CalcPipeline {
+  std::function<void(CalcContext&)> checkParams = vx::checkParams;
+  std::function<void(CalcContext&)> calcWorking = vx::calcWorking;
+  std::function<void(CalcContext&)> calcGroups = vx::calcGroups;
+};
+
+// What the run hands over to the documents once it has finished.
+struct CalcRunHooks {
+  // Prepare and show the two summary reports of the project's workings.
+  std::function<void()> prepareSummaries;
+  // Empty the previews of the summary reports after a run with errors.
+  std::function<void()> clearSummaries;
+  // Prepare the project document of the current working.
+  std::function<void()> prepareProjectDocument;
+};
+
+struct CalcRunResult {
+  bool success = false;
+  int errorCount = 0;
+};
+
+// Computes every working of the project in table order, recording every
+// problem in the protocol, then (when no working failed) the groups. The
+// record is the caller's working copy, reused for every working. The row
+// that was current before is current again afterwards.
+CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, UserPrompts& prompts,
+                             const CalcRunHooks& hooks = {}, const CalcPipeline& pipeline = {});
+
+}  // namespace vx

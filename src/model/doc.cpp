@@ -1,0 +1,61 @@
+#include "model/doc.h"
+
+#include "model/variant_convert.h"
+
+namespace vx {
+namespace {
+
+QVariant toVariant(const QString& v) {
+  return v;
+}
+QVariant toVariant(qint32 v) {
+  return v;
+}
+QVariant toVariant(double v) {
+  return v;
+}
+QVariant toVariant(const JpegPicture& v) {
+  return QVariant::fromValue(v);
+}
+
+void fromVariant(const QVariant& v, QString& out) {
+  out = variantToString(v);
+}
+void fromVariant(const QVariant& v, qint32& out) {
+  out = variantToInt(v);
+}
+void fromVariant(const QVariant& v, double& out) {
+  out = variantToDouble(v);
+}
+void fromVariant(const QVariant& v, JpegPicture& out) {
+  if (v.canConvert<JpegPicture>() && v.typeId() == qMetaTypeId<JpegPicture>())
+    out = v.value<JpegPicture>();
+  else
+    out = JpegPicture::fromBytes(v.toByteArray());
+}
+
+}  // namespace
+
+QVariant Doc::value(Field field) const {
+  switch (field) {
+#define VX_FIELD(name, type, column, width, unit) \
+  case Field::name:                               \
+    return toVariant(name);
+#include "model/doc_fields.def"
+#undef VX_FIELD
+  }
+  return {};
+}
+
+void Doc::setValue(Field field, const QVariant& value) {
+  switch (field) {
+#define VX_FIELD(name, type, column, width, unit) \
+  case Field::name:                               \
+    fromVariant(value, name);                     \
+    return;
+#include "model/doc_fields.def"
+#undef VX_FIELD
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringView>
+
+// The texts of the project table and its commands, as the user sees them.
+namespace vx::texts {
+
+inline constexpr QStringView kDuplicateName = u"Название выработки должно быть уникальным!";
+
+inline constexpr QStringView kNewWorking = u"Новая выработка";
+inline constexpr QStringView kNewPairedWorking = u"Новая спаренная выработка";
+inline constexpr QStringView kNewGroup = u"Новая группа";
+inline constexpr QStringView kCopyPrefix = u"Копия ";
+
+inline constexpr QStringView kNothingToCopy = u"Нет данных для копирования";
+inline constexpr QStringView kAskCopy = u"Вставить копию текущей ";
+inline constexpr QStringView kAskCopyWorking = u"выработки?";
+inline constexpr QStringView kAskCopyGroup = u"группы?";
+
+inline constexpr QStringView kNothingToDelete = u"Проект не содержит данных";
+inline constexpr QStringView kAskDelete = u"Удалить текущую ";
+inline constexpr QStringView kAskDeleteWorking = u"выработку?";
+inline constexpr QStringView kAskDeleteGroup =
+    u"группу? Внимание, все вложенные выработки будут удалены!";
+
+// The way of driving a working gets when it changes its group.
+inline constexpr QStringView kDrivingInCoal = u"По углю";
+
+// The title of a new project document: two lines joined by a line feed and a
+// carriage return, in that order.
+inline constexpr QStringView kDefaultDocName = u"П Р О Е К Т\n\rУСТАНОВКИ ВМП ДЛЯ ПРОВЕТРИВАНИЯ";
+
+}  // namespace vx::texts

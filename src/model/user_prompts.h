@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace vx {
+
+// The kinds of message box; each has its caption and icon.
+enum class MessageKind { Warning, Error, Question, Information };
+
+// "Предупреждение", "Ошибка", "Запрос" or "Информация".
+QString messageCaption(MessageKind kind);
+
+enum class Answer { Yes, No, Cancel };
+
+// What the engine needs from whoever drives it: it never shows a box or asks
+// a question itself. The desktop program answers with dialogs; the
+// command-line program and the tests answer in code.
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+  virtual void showMessage(MessageKind kind, const QString& text) = 0;
+  // A Yes/No question; a box closed without choosing answers Cancel.
+  virtual Answer askYesNo(MessageKind kind, const QString& text) = 0;
+  // The wait panel shown during long operations; closed by hideWait().
+  virtual void showWait(const QString& text) { (void)text; }
+  virtual void hideWait() {}
+};
+
+}  // namespace vx

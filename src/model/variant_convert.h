@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace vx {
+
+// Conversions of a stored value to the types of the record and the table.
+// Null converts to 0 or the empty text. A real number converts to an integer
+// by rounding half to even, as the original number conversions did.
+// A value that does not convert raises std::invalid_argument.
+qint32 variantToInt(const QVariant& value);
+double variantToDouble(const QVariant& value);
+QString variantToString(const QVariant& value);
+
+}  // namespace vx
