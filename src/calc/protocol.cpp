@@ -19,4 +19,12 @@ void Protocol::addError(const QString& text, const QString& row, const QString& 
   Q_EMIT entryAdded(static_cast<int>(entries_.size()) - 1);
 }
 
+std::optional<QString> goToErrorLine(Project& project, const ProtocolEntry& entry) {
+  if (!entry.link) return std::nullopt;
+  const RowKey key = project.table().findByName(entry.link->workingName);
+  if (key == 0) return std::nullopt;
+  project.table().setCurrent(key);
+  return entry.link->row;
+}
+
 }  // namespace vx

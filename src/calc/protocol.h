@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/project.h"
+
 #include <QObject>
 #include <QString>
 
@@ -43,5 +45,10 @@ class Protocol : public QObject {
   std::vector<ProtocolEntry> entries_;
   int errorCount_ = 0;
 };
+
+// Brings the working of an error line forward (the first row with exactly
+// that name) and returns the grid row to focus; nothing for an information
+// line or a working that no longer exists.
+std::optional<QString> goToErrorLine(Project& project, const ProtocolEntry& entry);
 
 }  // namespace vx

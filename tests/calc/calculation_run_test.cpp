@@ -259,5 +259,20 @@ TEST_F(CalculationRunTest, SuccessfulRunMarksTheProjectCalculatedUntilTheNextEdi
   EXPECT_FALSE(project.isCalculated());
 }
 
+TEST_F(CalculationRunTest, ErrorLineLeadsToItsWorkingAndRow) {
+  addNamed(NewRowKind::Working, u"Без вентилятора"_s);
+  const RowKey other = addWorking(u"Другой"_s);
+  run();
+  project.table().setCurrent(other);
+  const ProtocolEntry& error = onlyError();
+  EXPECT_EQ(goToErrorLine(project, error), u"vgParamsFAN"_s);
+  EXPECT_EQ(project.text(Field::shtrek), u"Без вентилятора"_s);
+
+  EXPECT_EQ(goToErrorLine(project, protocol.entries().front()), std::nullopt)
+      << "an information line";
+  commands.rename(project.table().current(), u"Переименован"_s);
+  EXPECT_EQ(goToErrorLine(project, error), std::nullopt) << "no working of that name any more";
+}
+
 }  // namespace
 }  // namespace vx

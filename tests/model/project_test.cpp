@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/project_texts.h"
+#include "model/project_tree.h"
 #include "support/project_fixture.h"
 
 #include <QRegularExpression>
@@ -212,6 +213,23 @@ TEST_F(ProjectTest, TableRefusesValuesItCannotHoldAndEditsOutsideAnEdit) {
   project.table().edit();
   EXPECT_THROW(project.table().setValue(Field::KOLLUDEY, u"двое"_s), std::invalid_argument);
   project.table().cancel();
+}
+
+TEST_F(ProjectTest, TreeLevelsHoldTheirRowsSortedByName) {
+  const RowKey group = addNamed(NewRowKind::Group, u"Бета"_s);
+  addNamed(NewRowKind::PairedWorking, u"Вторая"_s);
+  project.table().setCurrent(group);
+  addNamed(NewRowKind::PairedWorking, u"Первая"_s);
+  addNamed(NewRowKind::Working, u"альфа"_s);
+  addNamed(NewRowKind::Working, u"Гамма"_s);
+  const QCollator russian{QLocale(QLocale::Russian)};
+  auto names = [&](int parent) {
+    QStringList list;
+    for (RowKey key : treeChildren(project.table(), parent, russian)) list << nameOf(key);
+    return list;
+  };
+  EXPECT_EQ(names(0), (QStringList{u"альфа"_s, u"Бета"_s, u"Гамма"_s}));
+  EXPECT_EQ(names(intOf(group, Field::ID)), (QStringList{u"Вторая"_s, u"Первая"_s}));
 }
 
 }  // namespace
