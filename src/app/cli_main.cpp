@@ -2,6 +2,7 @@
 // desktop program does.
 #include "app/console_prompts.h"
 #include "calc/calculation_run.h"
+#include "calc/derived_inputs.h"
 #include "model/project_commands.h"
 #include "model/variant_convert.h"
 
@@ -44,6 +45,7 @@ void printTree(const vx::Project& project, QTextStream& out) {
 // without one, and a group with a paired working.
 int runDemo(QTextStream& out) {
   vx::Project project;
+  vx::installCalculationRules(project);
   vx::ConsolePrompts prompts(out);
   vx::ProjectCommands commands(project, prompts);
   vx::ProjectTable& table = project.table();

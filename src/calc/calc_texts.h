@@ -22,6 +22,19 @@ inline constexpr QStringView kAskPrepareDocument =
 inline constexpr QStringView kSuccess = u"Расчет проведен успешно";
 inline constexpr QStringView kFinishedWithErrors = u"Расчет проведен с ошибками";
 
+// Parameter checks.
+inline constexpr QStringView kWrongValuePrefix = u"Неверное значение параметра \"";
+inline constexpr QStringView kWrongValueMiddle = u"\". Значения должны лежать в пределах ";
+inline constexpr QStringView kNotFilledPrefix = u"Не заполнено \"";
+inline constexpr QStringView kCheckFailedPrefix = u"Ошибка проверки параметра \"";
+inline constexpr QStringView kCheckFailedSuffix =
+    u"\". Параметр не найден среди строк исходных данных или его значение не является числом.";
+
+// Methane emission.
+inline constexpr QStringView kZeroDipAngle = u"Угол падения пласта не может быть равным 0!";
+inline constexpr QStringView kUndercutNotBuilt =
+    u"Расчет метановыделения присечной выработки в этой версии программы не выполняется.";
+
 // The grid row of the fan, where the run's own errors point.
 inline constexpr QStringView kFanRow = u"vgParamsFAN";
 

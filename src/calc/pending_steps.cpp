@@ -4,8 +4,6 @@
 
 namespace vx {
 
-void checkParams(CalcContext&) {}
-void calcMethane(CalcContext&) {}
 void calcCO2(CalcContext&) {}
 void calcAirQuantity(CalcContext&) {}
 void calcDuctLeakage(CalcContext&) {}

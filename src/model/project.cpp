@@ -1,6 +1,7 @@
 #include "model/project.h"
 
 #include "model/errors.h"
+#include "model/project_rules.h"
 #include "model/project_texts.h"
 #include "model/variant_convert.h"
 
@@ -14,19 +15,14 @@ QString newProjectGuid() {
   return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-Project::Project(QObject* parent) : QObject(parent), table_(*this), projectGuid_(newProjectGuid()) {
-  // A working that changes its group starts over with the way of driving
-  // that every group offers. Rows being appended have no group to leave.
-  addFieldRule(Field::PARENT_ID, true, [](Project& p, const QVariant& oldValue) {
-    ProjectTable& t = p.table();
-    if (t.state() != EditState::Edit) return;
-    if (variantToInt(t.value(Field::PARENT_ID)) == variantToInt(oldValue)) return;
-    t.setValue(Field::SPOSOBPROVED, texts::kDrivingInCoal.toString());
-  });
+Project::Project(QObject* parent)
+    : QObject(parent), table_(*this), seams_(*this), projectGuid_(newProjectGuid()) {
+  installProjectTableRules(*this);
 }
 
 void Project::reset() {
   table_.clear();
+  seams_.clear();
   names_.clear();
   nextId_ = 1;
   projectGuid_ = newProjectGuid();

@@ -2,6 +2,7 @@
 
 #include "model/name_index.h"
 #include "model/project_table.h"
+#include "model/seam_table.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,12 @@ class Project : public QObject, private TableEvents {
 
   ProjectTable& table() { return table_; }
   const ProjectTable& table() const { return table_; }
+  // The seams crossed by the project's cross-cuts.
+  SeamTable& seams() { return seams_; }
+  const SeamTable& seams() const { return seams_; }
 
-  // Starts a new, empty project: a new identifier, NextId 1, not modified.
+  // Starts a new, empty project (no rows, no seams): a new identifier,
+  // NextId 1, not modified.
   void reset();
 
   // The identifier the next new row receives; it only grows.
@@ -100,6 +105,7 @@ class Project : public QObject, private TableEvents {
   };
 
   ProjectTable table_;
+  SeamTable seams_;
   int nextId_ = 1;
   QString projectGuid_;
   NameIndex names_;

@@ -23,8 +23,18 @@ inline constexpr QStringView kAskDeleteWorking = u"выработку?";
 inline constexpr QStringView kAskDeleteGroup =
     u"группу? Внимание, все вложенные выработки будут удалены!";
 
-// The way of driving a working gets when it changes its group.
+// Ways of driving.
 inline constexpr QStringView kDrivingInCoal = u"По углю";
+inline constexpr QStringView kDrivingInRock = u"По породе";
+inline constexpr QStringView kCrossCut = u"Квершлаг";
+inline constexpr QStringView kUndercutMarker = u"Вприсечку";
+inline constexpr QStringView kUndercutOneLayer =
+    u"Вприсечку без разделения на слои (1 слой при разделении на слои)";
+inline constexpr QStringView kUndercutSecondLayer = u"Вприсечку с разделением на слои (2 слой)";
+
+// Methods of the methane content.
+inline constexpr QStringView kNaturalContent = u"по природной метаноносности";
+inline constexpr QStringView kActualContent = u"по фактической метаноносности";
 
 // The title of a new project document: two lines joined by a line feed and a
 // carriage return, in that order.

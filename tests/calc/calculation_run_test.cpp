@@ -2,7 +2,8 @@
 
 #include "calc/calc_texts.h"
 #include "model/errors.h"
-#include "support/project_fixture.h"
+#include "support/calc_fixture.h"
+#include "support/reference_workings.h"
 
 #include <limits>
 #include <stdexcept>
@@ -12,13 +13,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx {
 namespace {
 
-class CalculationRunTest : public test::ProjectFixture {
+class CalculationRunTest : public test::CalcFixture {
  protected:
-  // A working with a fan chosen, so that the run's own checks pass.
+  // A working that passes the checks and computes, with a fan chosen.
   RowKey addWorking(const QString& name, NewRowKind kind = NewRowKind::Working) {
     const RowKey key = addNamed(kind, name);
     project.table().edit();
-    project.table().setValue(Field::Fan, u"Демо-6"_s);
+    test::enterKuzbassRoadheaderDrive(project.table());
     project.table().post();
     return key;
   }
@@ -31,11 +32,6 @@ class CalculationRunTest : public test::ProjectFixture {
     return runCalculation(project, protocol, doc, prompts, hooks, pipeline);
   }
 
-  QStringList protocolTexts() const {
-    QStringList texts;
-    for (const ProtocolEntry& e : protocol.entries()) texts << e.text;
-    return texts;
-  }
   const ProtocolEntry& onlyError() const {
     const ProtocolEntry* found = nullptr;
     for (const ProtocolEntry& e : protocol.entries())
@@ -50,8 +46,6 @@ class CalculationRunTest : public test::ProjectFixture {
     return project.table().storedValue(key, f).toDouble();
   }
 
-  Protocol protocol;
-  Doc doc;
   int summariesPrepared = 0;
   int summariesCleared = 0;
   int documentsPrepared = 0;
@@ -117,7 +111,10 @@ TEST_F(CalculationRunTest, WalksTheWorkingsInTableOrderWithInformationLines) {
 }
 
 TEST_F(CalculationRunTest, WorkingWithoutAFanPointsToTheFanRow) {
-  addNamed(NewRowKind::Working, u"Без вентилятора"_s);
+  addWorking(u"Без вентилятора"_s);
+  project.table().edit();
+  project.table().setValue(Field::Fan, QString());
+  project.table().post();
   addWorking(u"С вентилятором"_s);
   const CalcRunResult result = run();
   EXPECT_FALSE(result.success);
@@ -260,7 +257,10 @@ TEST_F(CalculationRunTest, SuccessfulRunMarksTheProjectCalculatedUntilTheNextEdi
 }
 
 TEST_F(CalculationRunTest, ErrorLineLeadsToItsWorkingAndRow) {
-  addNamed(NewRowKind::Working, u"Без вентилятора"_s);
+  addWorking(u"Без вентилятора"_s);
+  project.table().edit();
+  project.table().setValue(Field::Fan, QString());
+  project.table().post();
   const RowKey other = addWorking(u"Другой"_s);
   run();
   project.table().setCurrent(other);
