@@ -23,8 +23,6 @@ inline constexpr QStringView kSuccess = u"Расчет проведен успе
 inline constexpr QStringView kFinishedWithErrors = u"Расчет проведен с ошибками";
 
 // Parameter checks.
-inline constexpr QStringView kWrongValuePrefix = u"Неверное значение параметра \"";
-inline constexpr QStringView kWrongValueMiddle = u"\". Значения должны лежать в пределах ";
 inline constexpr QStringView kNotFilledPrefix = u"Не заполнено \"";
 inline constexpr QStringView kCheckFailedPrefix = u"Ошибка проверки параметра \"";
 inline constexpr QStringView kCheckFailedSuffix =

@@ -1,7 +1,7 @@
 #include "calc/calculation_run.h"
 
 #include "calc/calc_texts.h"
-#include "calc/finite.h"
+#include "model/finite.h"
 #include "model/doc_row.h"
 #include "model/errors.h"
 
@@ -39,6 +39,7 @@ void recordCaught(CalcContext& ctx, std::exception_ptr error) {
 }
 
 void calcOneWorking(CalcContext& ctx, const CalcPipeline& pipeline) {
+  ctx.beginWorking();
   const QString name = ctx.project.text(Field::shtrek);
   ctx.protocol.addInfo(texts::kCheckingPrefix + name + texts::kLineSuffix);
   const int errorsBefore = ctx.protocol.errorCount();

@@ -2,7 +2,7 @@
 
 #include "calc/calc_steps.h"
 #include "calc/calc_texts.h"
-#include "calc/formula.h"
+#include "model/formula.h"
 #include "calc/param_checks.h"
 #include "calc/table_3_2.h"
 #include "model/errors.h"

@@ -4,7 +4,6 @@
 #include "calc/calc_texts.h"
 #include "model/errors.h"
 #include "model/grid_rows.h"
-#include "model/number_format.h"
 #include "model/variant_convert.h"
 
 #include <limits>
@@ -66,23 +65,10 @@ constexpr CheckRule kRules[] = {
     {u"Kd", 0, 0.95, true, true},
 };
 
-bool inInterval(bool includeLeft, bool includeRight, double value, double left, double right) {
-  const bool aboveLeft = includeLeft ? value >= left : value > left;
-  const bool belowRight = includeRight ? value <= right : value < right;
-  return aboveLeft && belowRight;
-}
-
 const GridRow& requireRow(QStringView name) {
   const GridRow* row = findGridRow(name);
   if (!row) throw std::runtime_error("no grid row");
   return *row;
-}
-
-QString rangeMessage(const GridRow& row, bool includeLeft, bool includeRight, double left,
-                     double right, QStringView separator) {
-  return texts::kWrongValuePrefix + row.caption + texts::kWrongValueMiddle +
-         (includeLeft ? u'[' : u'(') + formatFixed(left, 2) + separator + formatFixed(right, 2) +
-         (includeRight ? u']' : u')');
 }
 
 bool isEmpty(const QVariant& v) {
@@ -93,22 +79,6 @@ bool isEmpty(const QVariant& v) {
 
 std::span<const CheckRule> checkRules() {
   return kRules;
-}
-
-void checkInRange(CalcContext& ctx, bool includeLeft, bool includeRight, QStringView row,
-                  double value, double left, double right) {
-  if (inInterval(includeLeft, includeRight, value, left, right)) return;
-  const GridRow& gridRow = requireRow(row);
-  ctx.addError(rangeMessage(gridRow, includeLeft, includeRight, left, right, u", "),
-               gridRowName(gridRow));
-}
-
-void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value, double left,
-                    double right) {
-  if (inInterval(includeLeft, includeRight, value, left, right)) return;
-  const GridRow& gridRow = requireRow(row);
-  throw ECalcException(rangeMessage(gridRow, includeLeft, includeRight, left, right, u"; "),
-                       gridRowName(gridRow));
 }
 
 void checkParams(CalcContext& ctx) {

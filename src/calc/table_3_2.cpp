@@ -1,6 +1,6 @@
 #include "calc/table_3_2.h"
 
-#include "calc/formula.h"
+#include "model/formula.h"
 
 #include <vector>
 

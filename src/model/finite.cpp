@@ -1,4 +1,4 @@
-#include "calc/finite.h"
+#include "model/finite.h"
 
 #include "model/errors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/finite.h"
+#include "model/finite.h"
 #include "model/rounding.h"
 
 // Helpers the formulas are written with. Rounding a value that is not a
