@@ -11,12 +11,14 @@ namespace vx {
 // protocol (the run then skips the working).
 void checkParams(CalcContext& ctx);
 
-// The working's own quantities.
+// The working's own quantities. The duct's leakage and the fan duty follow
+// (calcDuctLeakage and calcFanDuty of the ducts).
 void calcMethane(CalcContext& ctx);
 void calcCO2(CalcContext& ctx);
+// The diesel vehicles' air quantities; the first part of the air quantity.
+void calcDiesel(Doc& d);
+// Qzp by every factor and Qp.
 void calcAirQuantity(CalcContext& ctx);
-void calcDuctLeakage(CalcContext& ctx);
-void calcFanDuty(CalcContext& ctx, bool checkMouthQuantity);
 
 // The duct characteristic, the fan from the fan database with its chart, and
 // the working point Qvr, Hvr.

@@ -33,6 +33,38 @@ inline constexpr QStringView kZeroDipAngle = u"Угол падения плас�
 inline constexpr QStringView kUndercutNotBuilt =
     u"Расчет метановыделения присечной выработки в этой версии программы не выполняется.";
 
+// CO2 emission.
+inline constexpr QStringView kAnalogueLengthZero = u"Средняя длина выработки должна быть больше 0.";
+
+// Diesel equipment.
+inline constexpr QStringView kNO2LimitZero =
+    u"Деление на ноль! Предельно допустимая концентрация оксидов азота равна 0!";
+inline constexpr QStringView kCylindersZero = u"Деление на ноль! Количество цилиндров равно 0!";
+inline constexpr QStringView kPumpEfficiencyZero = u"Деление на ноль! КПД гидронасоса равно 0!";
+inline constexpr QStringView kMotorEfficiencyZero = u"Деление на ноль! КПД гидродвигателя равно 0!";
+inline constexpr QStringView kGearEfficiencyZero =
+    u"Деление на ноль! КПД осевых редукторов равно 0!";
+inline constexpr QStringView kExhaustEfficiencyZero =
+    u"Деление на ноль! КПД системы очистки выхлопных газов равно 0!";
+inline constexpr QStringView kNO2OutOfRange =
+    u"Максимальная концентрация оксидов азота должна быть в пределах от 0 до 0.07!";
+inline constexpr QStringView kSimultaneityOutOfRange =
+    u"Коэф. одновременности работы должен быть в пределах от 0 до 1!";
+
+// Air requirement.
+inline constexpr QStringView kIntakeMethaneTooLow =
+    u"Концентрация метана в свежей струе должна быть более 0.05!";
+inline constexpr QStringView kMethaneLimitEqualsIntake =
+    u"Деление на ноль! Допустимая концентрация метана и концентрация в свежей струе совпадают!";
+inline constexpr QStringView kCheckParameter = u"Деление на ноль! Проверьте параметр: \"";
+inline constexpr QStringView kCheckSum =
+    u"Деление на ноль! Проверьте сумму следующих параметров: \"";
+inline constexpr QStringView kCheckSumRest = u"\", \"Длина уч.2, м\", \"Длина уч.3, м\"";
+inline constexpr QStringView kIntakeCO2OutOfRange =
+    u"Концентрация СО2 в свежей струе должна быть в интервале от 0.03% до 100%!";
+inline constexpr QStringView kCO2LimitEqualsIntake =
+    u"Деление на ноль! Допустимая концентрация CO2 и концентрация в свежей струе совпадают!";
+
 // The grid row of the fan, where the run's own errors point.
 inline constexpr QStringView kFanRow = u"vgParamsFAN";
 

@@ -1,5 +1,6 @@
 #include "calc/calc_steps.h"
 #include "calc/calc_texts.h"
+#include "ductfan/duct_leakage.h"
 #include "model/errors.h"
 
 namespace vx {
@@ -8,8 +9,8 @@ void calcWorking(CalcContext& ctx) {
   calcMethane(ctx);
   calcCO2(ctx);
   calcAirQuantity(ctx);
-  calcDuctLeakage(ctx);
-  calcFanDuty(ctx, /*checkMouthQuantity=*/true);
+  calcDuctLeakage(ctx.doc, ctx);
+  calcFanDuty(ctx.doc, ctx, /*checkMouthQuantity=*/true);
 
   buildDuctCharacteristic(ctx);
   if (ctx.doc.Fan.isEmpty())

@@ -4,10 +4,6 @@
 
 namespace vx {
 
-void calcCO2(CalcContext&) {}
-void calcAirQuantity(CalcContext&) {}
-void calcDuctLeakage(CalcContext&) {}
-void calcFanDuty(CalcContext&, bool) {}
 void buildDuctCharacteristic(CalcContext&) {}
 void selectFanAndWorkingPoint(CalcContext&) {}
 void checkVelocities(CalcContext&) {}

@@ -37,12 +37,20 @@ void onFanOnSurfaceChange(Project& p, const QVariant&) {
   if (p.integer(Field::VMP_ON_SURFACE) == 1) p.table().setValue(Field::KONCVSVEZHSTRUEMETAN, 0.0);
 }
 
+// Flexible and combined ducts come in links of 20 m.
+void onDuctKindChange(Project& p, const QVariant&) {
+  const QString kind = p.text(Field::TIPTRUB);
+  if (kind == texts::kFlexibleDuct || kind == texts::kCombinedDuct)
+    p.table().setValue(Field::DLINAZVENA, 20.0);
+}
+
 }  // namespace
 
 void installProjectTableRules(Project& project) {
   project.addFieldRule(Field::PARENT_ID, /*alsoWhileLoading=*/true, onGroupChange);
   project.addFieldRule(Field::SPOSOBPROVED, /*alsoWhileLoading=*/true, onWayOfDrivingChange);
   project.addFieldRule(Field::VMP_ON_SURFACE, /*alsoWhileLoading=*/false, onFanOnSurfaceChange);
+  project.addFieldRule(Field::TIPTRUB, /*alsoWhileLoading=*/true, onDuctKindChange);
 }
 
 }  // namespace vx

@@ -32,6 +32,12 @@ inline constexpr QStringView kUndercutOneLayer =
     u"Вприсечку без разделения на слои (1 слой при разделении на слои)";
 inline constexpr QStringView kUndercutSecondLayer = u"Вприсечку с разделением на слои (2 слой)";
 
+// Kinds of duct.
+inline constexpr QStringView kRigidDuct = u"жесткий";
+inline constexpr QStringView kFlexibleDuct = u"гибкий";
+inline constexpr QStringView kNewFlexibleDuct = u"новый гибкий";
+inline constexpr QStringView kCombinedDuct = u"комбинированный";
+
 // Methods of the methane content.
 inline constexpr QStringView kNaturalContent = u"по природной метаноносности";
 inline constexpr QStringView kActualContent = u"по фактической метаноносности";

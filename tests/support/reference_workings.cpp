@@ -11,6 +11,8 @@ void enterCommonInputs(ProjectTable& t) {
   t.setValue(Field::DLINAZVENA, 20.0);
   t.setValue(Field::KOLLUDEY, 10);
   t.setValue(Field::DOPUSTKONCMETANA, 1.0);
+  t.setValue(Field::KONCVSVEZHSTRUEMETAN, 0.1);
+  t.setValue(Field::KOEFOBVODN, 0.8);
   t.setValue(Field::Fan, u"Демо-6"_s);
 }
 
