@@ -232,5 +232,28 @@ TEST_F(ProjectTest, TreeLevelsHoldTheirRowsSortedByName) {
   EXPECT_EQ(names(intOf(group, Field::ID)), (QStringList{u"Вторая"_s, u"Первая"_s}));
 }
 
+TEST_F(ProjectTest, FlexibleAndCombinedDuctsComeInTwentyMetreLinks) {
+  addNamed(NewRowKind::Working, u"Штрек"_s);
+  struct Case {
+    QString kind;
+    double link;
+  };
+  const Case cases[] = {
+      {u"жесткий"_s, 4}, {u"гибкий"_s, 20}, {u"новый гибкий"_s, 4}, {u"комбинированный"_s, 20}};
+  for (const Case& c : cases) {
+    project.table().edit();
+    project.table().setValue(Field::DLINAZVENA, 4.0);
+    project.table().setValue(Field::TIPTRUB, c.kind);
+    project.table().post();
+    EXPECT_EQ(project.table().value(Field::DLINAZVENA).toDouble(), c.link) << c.kind.toStdString();
+  }
+  LoadingScope loading(project);  // also while a project is read
+  project.table().edit();
+  project.table().setValue(Field::DLINAZVENA, 4.0);
+  project.table().setValue(Field::TIPTRUB, u"гибкий"_s);
+  project.table().post();
+  EXPECT_EQ(project.table().value(Field::DLINAZVENA).toDouble(), 20.0);
+}
+
 }  // namespace
 }  // namespace vx
