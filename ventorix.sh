@@ -49,7 +49,7 @@ case "${1:-}" in
   run)
     install_deps
     build build/main RelWithDebInfo -DVX_WERROR=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF
-    ./build/main/bin/ventorix-cli demo
+    ./build/main/bin/ventorix-cli calc data/examples/uchastok5.vnx
     ;;
   test)
     install_deps

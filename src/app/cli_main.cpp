@@ -1,95 +1,186 @@
 // ventorix-cli: the headless program. It drives the engine exactly as the
-// desktop program does.
+// desktop program does: open a project, run the calculation, save.
 #include "app/console_prompts.h"
 #include "calc/calculation_run.h"
 #include "calc/derived_inputs.h"
-#include "model/project_commands.h"
+#include "model/project_session.h"
 #include "model/variant_convert.h"
 
-#include <QCoreApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 #include <QTextStream>
-
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString storedText(const vx::ProjectTable& table, vx::RowKey key, vx::Field field) {
-  return vx::variantToString(table.storedValue(key, field));
+constexpr int kExitOk = 0;
+constexpr int kExitCalcErrors = 1;
+constexpr int kExitUnusable = 2;
+
+// The results shown per working.
+constexpr vx::Field kResultFields[] = {vx::Field::Qzp, vx::Field::Qp,  vx::Field::Qv,
+                                       vx::Field::hv,  vx::Field::Qvr, vx::Field::Hvr};
+
+const QString kHelp =
+    uR"(Использование:
+  ventorix-cli calc ПРОЕКТ.vnx [--db ПАПКА] [--out ВЫХОД.vnx] [--json]
+
+Открывает проект, выполняет расчет всех выработок так же, как команда
+"Расчет" программы (на вопросы отвечает "Нет", документ не готовит),
+печатает протокол расчета (строка за строкой) и таблицу результатов.
+
+  --db ПАПКА       папка базы данных вентиляторов (по умолчанию: настройка
+                   "CoolerEditProps/DBPath", иначе папка DB рядом с программой)
+  --out ВЫХОД.vnx  записать рассчитанный проект (и при ошибках расчета:
+                   выработки сохраняют то, что успели рассчитать)
+  --json           вывести протокол и результаты одним документом JSON
+
+Код завершения: 0 - расчет без ошибок, 1 - в протоколе есть ошибки,
+2 - файл не прочитан или аргументы неверны.
+)"_s;
+
+QString fieldOfRow(const QString& row) {
+  return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
 }
 
-int storedInt(const vx::ProjectTable& table, vx::RowKey key, vx::Field field) {
-  return vx::variantToInt(table.storedValue(key, field));
+QString defaultDatabase() {
+  QSettings settings(u"Norvelo"_s, u"Ventorixes"_s);
+  const QString configured = settings.value(u"CoolerEditProps/DBPath"_s).toString();
+  if (!configured.isEmpty()) return configured;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
 }
 
-// The tree of the project: top-level workings and groups, each group with
-// its paired workings below it.
-void printTree(const vx::Project& project, QTextStream& out) {
-  const vx::ProjectTable& table = project.table();
-  const std::vector<vx::RowKey> rows = table.rowsInOrder();
-  for (vx::RowKey key : rows) {
-    if (storedInt(table, key, vx::Field::PARENT_ID) != 0) continue;
-    const bool group = storedInt(table, key, vx::Field::IS_GROUP) == 1;
-    out << u"  "_s << (group ? u"[группа] "_s : QString())
-        << storedText(table, key, vx::Field::shtrek) << Qt::endl;
-    if (!group) continue;
-    const int id = storedInt(table, key, vx::Field::ID);
-    for (vx::RowKey child : rows)
-      if (storedInt(table, child, vx::Field::PARENT_ID) == id)
-        out << u"    "_s << storedText(table, child, vx::Field::shtrek) << Qt::endl;
+void printText(const vx::Project& project, const vx::Protocol& protocol, bool success,
+               QTextStream& out) {
+  for (const vx::ProtocolEntry& e : protocol.entries()) {
+    out << e.text;
+    if (e.link)
+      out << u"\t["_s << e.link->workingName << u": "_s << fieldOfRow(e.link->row) << u"]"_s;
+    out << Qt::endl;
   }
+  out << Qt::endl << u"Выработка"_s;
+  for (vx::Field f : kResultFields) out << u'\t' << vx::fieldName(f);
+  out << Qt::endl;
+  const vx::ProjectTable& table = project.table();
+  for (vx::RowKey key : table.rowsInOrder()) {
+    if (vx::variantToInt(table.storedValue(key, vx::Field::IS_GROUP)) == 1) continue;
+    out << vx::variantToString(table.storedValue(key, vx::Field::shtrek));
+    for (vx::Field f : kResultFields)
+      out << u'\t' << QString::number(vx::variantToDouble(table.storedValue(key, f)), 'f', 2);
+    out << Qt::endl;
+  }
+  out << Qt::endl
+      << (success ? u"Расчет проведен успешно"_s : u"Расчет проведен с ошибками"_s) << Qt::endl;
 }
 
-// A small project built in memory: a working with its fan named, a working
-// without one, and a group with a paired working.
-int runDemo(QTextStream& out) {
+void printJson(const vx::Project& project, const vx::Protocol& protocol, bool success,
+               QTextStream& out) {
+  QJsonArray lines;
+  for (const vx::ProtocolEntry& e : protocol.entries()) {
+    QJsonObject line{{u"text"_s, e.text}};
+    if (e.link) {
+      line.insert(u"working"_s, e.link->workingName);
+      line.insert(u"field"_s, fieldOfRow(e.link->row));
+    }
+    lines.append(line);
+  }
+  QJsonArray results;
+  const vx::ProjectTable& table = project.table();
+  for (vx::RowKey key : table.rowsInOrder()) {
+    if (vx::variantToInt(table.storedValue(key, vx::Field::IS_GROUP)) == 1) continue;
+    QJsonObject result{
+        {u"working"_s, vx::variantToString(table.storedValue(key, vx::Field::shtrek))}};
+    for (vx::Field f : kResultFields)
+      result.insert(vx::fieldName(f).toString(), vx::variantToDouble(table.storedValue(key, f)));
+    results.append(result);
+  }
+  const QJsonObject root{{u"success"_s, success},
+                         {u"errors"_s, protocol.errorCount()},
+                         {u"protocol"_s, lines},
+                         {u"results"_s, results}};
+  out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument(u"calc"_s, QString());
+  parser.addPositionalArgument(u"project"_s, QString());
+  const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
+  const QCommandLineOption output(u"out"_s, QString(), u"FILE"_s);
+  const QCommandLineOption json(u"json"_s);
+  parser.addOption(db);
+  parser.addOption(output);
+  parser.addOption(json);
+  if (!parser.parse(args) || parser.positionalArguments().size() != 2) {
+    err << (parser.errorText().isEmpty() ? u"Укажите один файл проекта."_s : parser.errorText())
+        << Qt::endl
+        << kHelp;
+    return kExitUnusable;
+  }
+  const QString database = parser.isSet(db) ? parser.value(db) : defaultDatabase();
+  if (parser.isSet(db) && !QDir(database).exists()) {
+    err << u"Папка базы данных вентиляторов не найдена: "_s << database << Qt::endl;
+    return kExitUnusable;
+  }
+
   vx::Project project;
   vx::installCalculationRules(project);
-  vx::ConsolePrompts prompts(out);
-  vx::ProjectCommands commands(project, prompts);
-  vx::ProjectTable& table = project.table();
+  vx::ConsolePrompts prompts(out, err);
+  prompts.quiet = true;
+  vx::ProjectSession session(project, prompts);
+  const QString input = parser.positionalArguments().at(1);
+  if (!session.openProject(input)) {
+    err << input << u": "_s << session.lastError() << Qt::endl;
+    return kExitUnusable;
+  }
 
-  commands.add(vx::NewRowKind::Working);
-  table.setValue(vx::Field::shtrek, u"Конвейерный штрек 12"_s);
-  table.setValue(vx::Field::Fan, u"Демо-6"_s);
-  table.post();
-  commands.add(vx::NewRowKind::Working);
-  table.post();
-  commands.add(vx::NewRowKind::Group);
-  table.post();
-  commands.add(vx::NewRowKind::PairedWorking);
-  table.setValue(vx::Field::Fan, u"Демо-8"_s);
-  table.post();
-
-  out << u"Проект:"_s << Qt::endl;
-  printTree(project, out);
   vx::Protocol protocol;
   vx::Doc doc;
   const vx::CalcRunResult result = vx::runCalculation(project, protocol, doc, prompts);
-  out << u"Протокол расчета:"_s << Qt::endl;
-  for (const vx::ProtocolEntry& entry : protocol.entries()) {
-    out << u"  "_s << entry.text;
-    if (entry.link)
-      out << u"  ["_s << entry.link->workingName << u", "_s << entry.link->row << u"]"_s;
-    out << Qt::endl;
-  }
-  out << u"Ошибок: "_s << result.errorCount << Qt::endl;
-  return 0;
-}
+  if (parser.isSet(json))
+    printJson(project, protocol, result.success, out);
+  else
+    printText(project, protocol, result.success, out);
 
-void printUsage(QTextStream& out) {
-  out << u"Использование: ventorix-cli demo"_s << Qt::endl
-      << u"  demo  построить пример проекта в памяти и выполнить расчет"_s << Qt::endl;
+  if (parser.isSet(output) && !session.saveAs(parser.value(output))) {
+    err << parser.value(output) << u": "_s << session.lastError() << Qt::endl;
+    return kExitUnusable;
+  }
+  return result.success ? kExitOk : kExitCalcErrors;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The program draws charts and needs no screen for it.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt wants a private runtime folder; a headless session may have none.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime =
+        QDir::temp().filePath(u"ventorix-runtime-"_s + qEnvironmentVariable("USER"));
+    if (QDir().mkpath(runtime) &&
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  }
+  QGuiApplication app(argc, argv);
   QTextStream out(stdout);
-  const QStringList args = QCoreApplication::arguments().mid(1);
-  if (args.value(0) == u"demo"_s) return runDemo(out);
-  printUsage(out);
-  return args.isEmpty() || args.value(0) == u"--help"_s ? 0 : 2;
+  QTextStream err(stderr);
+  const QStringList args = QCoreApplication::arguments();
+  const QString verb = args.value(1);
+  if (verb == u"calc"_s) return calc(args, out, err);
+  if (verb == u"--help"_s || verb == u"-h"_s || verb == u"help"_s) {
+    out << kHelp;
+    return kExitOk;
+  }
+  err << kHelp;
+  return kExitUnusable;
 }

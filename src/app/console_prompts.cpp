@@ -3,12 +3,15 @@
 namespace vx {
 
 void ConsolePrompts::showMessage(MessageKind kind, const QString& text) {
-  out_ << messageCaption(kind) << QStringLiteral(": ") << text << Qt::endl;
+  if (quiet) return;
+  QTextStream& stream = kind == MessageKind::Error ? err_ : out_;
+  stream << messageCaption(kind) << QStringLiteral(": ") << text << Qt::endl;
 }
 
 Answer ConsolePrompts::askYesNo(MessageKind kind, const QString& text) {
-  out_ << messageCaption(kind) << QStringLiteral(": ") << text << QStringLiteral(" — Нет")
-       << Qt::endl;
+  if (!quiet)
+    out_ << messageCaption(kind) << QStringLiteral(": ") << text << QStringLiteral(" — Нет")
+         << Qt::endl;
   return Answer::No;
 }
 

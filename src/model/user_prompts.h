@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vx {
 
 // The kinds of message box; each has its caption and icon.
@@ -21,6 +23,12 @@ class UserPrompts {
   virtual void showMessage(MessageKind kind, const QString& text) = 0;
   // A Yes/No question; a box closed without choosing answers Cancel.
   virtual Answer askYesNo(MessageKind kind, const QString& text) = 0;
+  // A Yes/No/Cancel question.
+  virtual Answer askYesNoCancel(MessageKind kind, const QString& text) {
+    return askYesNo(kind, text);
+  }
+  // The name of a project file to save to; none when the user cancels.
+  virtual std::optional<QString> chooseSaveFile() { return std::nullopt; }
   // The wait panel shown during long operations; closed by hideWait().
   virtual void showWait(const QString& text) { (void)text; }
   virtual void hideWait() {}

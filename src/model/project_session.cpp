@@ -1,0 +1,125 @@
+#include "model/project_session.h"
+
+#include "model/project_xml.h"
+#include "model/recent_files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx {
+namespace {
+
+constexpr QStringView kOpening = u"Открытие файла...";
+constexpr QStringView kOk = u"Ок";
+constexpr QStringView kLoadFailed = u"Ошибка загрузки файла";
+constexpr QStringView kAskSave = u"Текущий проект не сохранен. Сохранить?";
+
+QByteArray readFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EProjectFile(file.errorString());
+  if (file.size() > kMaxProjectFileBytes) throw EProjectFile(u"Файл слишком велик"_s);
+  return file.readAll();
+}
+
+}  // namespace
+
+QString programVersion() {
+  return QStringLiteral(VX_VERSION);
+}
+
+void ProjectSession::line(const QString& text) const {
+  if (hooks_.protocolLine) hooks_.protocolLine(text);
+}
+
+void ProjectSession::addRecent(const QString& fileName) {
+  recent_ = addRecentFile(recent_, fileName);
+}
+
+QString ProjectSession::caption() const {
+  const QString file = fileName_.isEmpty() ? u"Новый файл"_s : fileName_;
+  return file + (project_.isModified() ? u"* - "_s : u" - "_s) + u"ВЕНТОРИКС - версия "_s +
+         programVersion();
+}
+
+bool ProjectSession::newProject() {
+  if (!checkSaved()) return false;
+  BulkUpdate bulk(project_);
+  project_.reset();
+  if (hooks_.clearPreviews) hooks_.clearPreviews();
+  fileName_.clear();
+  Q_EMIT project_.captionRefreshRequested();
+  return true;
+}
+
+bool ProjectSession::openProject(const QString& fileName) {
+  bool ok = true;
+  {
+    BulkUpdate bulk(project_);
+    project_.reset();
+    line(kOpening.toString());
+    try {
+      loadProjectContent(project_, readProjectXml(readFile(fileName)));
+      project_.setCalculated(false);
+      line(kOk.toString());
+      fileName_ = fileName;
+    } catch (const std::exception& e) {
+      lastError_ = QString::fromUtf8(e.what());
+      // Nothing of a broken file is kept.
+      project_.reset();
+      line(kLoadFailed.toString());
+      prompts_.showMessage(MessageKind::Error, kLoadFailed.toString());
+      ok = false;
+    }
+    addRecent(fileName);
+    if (hooks_.clearPreviews) hooks_.clearPreviews();
+    project_.setModified(false);
+    Q_EMIT project_.gridRowsRefreshRequested();
+  }
+  Q_EMIT project_.captionRefreshRequested();
+  return ok;
+}
+
+bool ProjectSession::save() {
+  if (fileName_.isEmpty()) {
+    const std::optional<QString> chosen = prompts_.chooseSaveFile();
+    if (!chosen || chosen->isEmpty()) return false;
+    return saveAs(*chosen);
+  }
+  return saveAs(fileName_);
+}
+
+bool ProjectSession::saveAs(const QString& fileName) {
+  try {
+    const QByteArray bytes = writeProjectXml(project_);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw EProjectFile(file.errorString());
+    if (file.write(bytes) != bytes.size()) throw EProjectFile(file.errorString());
+    if (!file.commit()) throw EProjectFile(file.errorString());
+  } catch (const Error& e) {
+    lastError_ = e.message();
+    prompts_.showMessage(MessageKind::Error, e.message());
+    return false;
+  }
+  fileName_ = fileName;
+  project_.setModified(false);
+  addRecent(fileName);
+  Q_EMIT project_.captionRefreshRequested();
+  return true;
+}
+
+bool ProjectSession::checkSaved() {
+  if (!project_.isModified()) return true;
+  switch (prompts_.askYesNoCancel(MessageKind::Warning, kAskSave.toString())) {
+    case Answer::Cancel:
+      return false;
+    case Answer::No:
+      return true;
+    case Answer::Yes:
+      return save() && !project_.isModified();
+  }
+  return false;
+}
+
+}  // namespace vx

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/project.h"
+#include "model/user_prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+// What the file commands tell the windows besides the project's own signals.
+struct SessionHooks {
+  // A line for the protocol list ("Открытие файла...", "Ок", ...).
+  std::function<void(const QString&)> protocolLine;
+  // The previews of the documents must be emptied.
+  std::function<void()> clearPreviews;
+};
+
+// The file side of an open project: its file name, the recent-projects list,
+// the caption, and the commands new, open, save and the question whether
+// the project may be discarded.
+class ProjectSession {
+ public:
+  ProjectSession(Project& project, UserPrompts& prompts, SessionHooks hooks = {})
+      : project_(project), prompts_(prompts), hooks_(std::move(hooks)) {}
+
+  const QString& fileName() const { return fileName_; }
+  // Why the last open or save failed.
+  const QString& lastError() const { return lastError_; }
+  const QStringList& recentFiles() const { return recent_; }
+  void setRecentFiles(const QStringList& list) { recent_ = list; }
+
+  // "<file> - ВЕНТОРИКС - версия …", with "* - " while modified.
+  QString caption() const;
+
+  // Replaces the project with an empty one (after asking whether the
+  // current one may be discarded). False when the user stopped it.
+  bool newProject();
+
+  // Replaces the project with the file's content. On failure the project is
+  // empty, the error is shown and false is returned; the file name is kept.
+  bool openProject(const QString& fileName);
+
+  // Writes the project to the file, replacing it atomically: when writing
+  // fails the old file is intact, the error is shown and the project stays
+  // modified. Without a name the user is asked for one (cancel: false).
+  bool save();
+  bool saveAs(const QString& fileName);
+
+  // True when the current project may be discarded: not modified, or the
+  // user chose not to save it, or saved it.
+  bool checkSaved();
+
+ private:
+  void line(const QString& text) const;
+  void addRecent(const QString& fileName);
+
+  Project& project_;
+  UserPrompts& prompts_;
+  SessionHooks hooks_;
+  QString fileName_;
+  QString lastError_;
+  QStringList recent_;
+};
+
+// The program's version as the caption shows it.
+QString programVersion();
+
+}  // namespace vx

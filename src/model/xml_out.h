@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+class QXmlStreamReader;
+
+namespace vx {
+
+// A small XML writer with one fixed layout (UTF-8, two spaces per level,
+// simple elements on one line), so that a file read and written again comes
+// out byte for byte the same. Characters that XML cannot carry are left out.
+class XmlOut {
+ public:
+  explicit XmlOut(bool indent = true) : indent_(indent) {}
+
+  void declaration();
+  void start(QStringView name);
+  void attribute(QStringView name, QStringView value);
+  void end();
+  // A whole element with a text.
+  void element(QStringView name, QStringView text);
+  // Copies the element the reader stands on (its start), with its
+  // attributes and content, leaving the reader on its end. Text that is only
+  // white space between elements is dropped. Raises std::runtime_error on a
+  // reader error.
+  void copyElement(QXmlStreamReader& reader);
+
+  const QByteArray& bytes() const { return out_; }
+  QString text() const { return QString::fromUtf8(out_); }
+
+ private:
+  void closeStartTag();
+  void newline();
+  void escaped(QStringView text, bool inAttribute);
+
+  QByteArray out_;
+  QString buffer_;
+  bool indent_;
+  int depth_ = 0;
+  bool startOpen_ = false;  // "<name ..." written, ">" not yet
+  bool hadChildren_ = false;
+  std::vector<QString> names_;
+};
+
+}  // namespace vx
