@@ -55,6 +55,16 @@ case "${1:-}" in
     install_deps
     build build/main RelWithDebInfo -DVX_WERROR=ON
     run_tests build/main
+    # The readers of outside data, replayed on their fuzzing corpus.
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DVX_FUZZ=ON -DVX_SANITIZE=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF >/dev/null
+    cmake --build build/fuzz -j "$(jobs)"
+    for corpus in fuzz/corpus/*/; do
+      name=$(basename "$corpus")
+      ./build/fuzz/bin/"${name}"_fuzzer "$corpus"* >/dev/null 2>&1 ||
+        { echo "fuzz corpus replay failed: $name"; ./build/fuzz/bin/"${name}"_fuzzer "$corpus"*; exit 1; }
+    done
+    echo "fuzz corpus replay: ok"
     build build/asan Debug -DVX_SANITIZE=ON -DVX_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan
     ;;

@@ -12,6 +12,10 @@ function(vx_compile_settings target)
   if(VX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(VX_FUZZ)
+    # Coverage feedback from the engine's code, not only from the fuzz driver.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(VX_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -5,15 +5,6 @@
 #include <stdexcept>
 
 namespace vx {
-namespace {
-
-// The characters XML 1.0 can carry.
-bool xmlChar(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-}  // namespace
 
 void XmlOut::declaration() {
   out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -78,38 +69,58 @@ void XmlOut::element(QStringView name, QStringView text) {
 }
 
 void XmlOut::escaped(QStringView text, bool inAttribute) {
-  buffer_.clear();
-  for (char32_t c : text.toUcs4()) {
-    if (!xmlChar(c)) continue;
+  // Runs of plain characters are copied at once; pictures are long hex texts.
+  qsizetype start = 0;
+  const auto flush = [&](qsizetype end) {
+    if (end > start) out_ += text.mid(start, end - start).toUtf8();
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    const char* replacement = nullptr;
+    bool drop = false;
     switch (c) {
-      case '&':
-        buffer_ += QLatin1StringView("&amp;");
+      case u'&':
+        replacement = "&amp;";
         break;
-      case '<':
-        buffer_ += QLatin1StringView("&lt;");
+      case u'<':
+        replacement = "&lt;";
         break;
-      case '>':
-        buffer_ += QLatin1StringView("&gt;");
+      case u'>':
+        replacement = "&gt;";
         break;
       // A reader turns a bare carriage return (and, in an attribute, any
       // line break or tab) into something else: keep them as references.
-      case '\r':
-        buffer_ += QLatin1StringView("&#13;");
+      case u'\r':
+        replacement = "&#13;";
         break;
-      case '"':
-        buffer_ += inAttribute ? QLatin1StringView("&quot;") : QLatin1StringView("\"");
+      case u'"':
+        replacement = inAttribute ? "&quot;" : nullptr;
         break;
-      case '\n':
-        buffer_ += inAttribute ? QLatin1StringView("&#10;") : QLatin1StringView("\n");
+      case u'\n':
+        replacement = inAttribute ? "&#10;" : nullptr;
         break;
-      case '\t':
-        buffer_ += inAttribute ? QLatin1StringView("&#9;") : QLatin1StringView("\t");
+      case u'\t':
+        replacement = inAttribute ? "&#9;" : nullptr;
         break;
       default:
-        buffer_ += QString::fromUcs4(&c, 1);
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+          drop = true;  // XML cannot carry it
+        } else if (QChar::isHighSurrogate(c)) {
+          if (i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+          else
+            drop = true;
+        } else if (QChar::isLowSurrogate(c)) {
+          drop = true;
+        }
+    }
+    if (replacement || drop) {
+      flush(i);
+      if (replacement) out_ += replacement;
+      start = i + 1;
     }
   }
-  out_ += buffer_.toUtf8();
+  flush(text.size());
 }
 
 void XmlOut::copyElement(QXmlStreamReader& reader) {

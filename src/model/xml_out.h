@@ -38,7 +38,6 @@ class XmlOut {
   void escaped(QStringView text, bool inAttribute);
 
   QByteArray out_;
-  QString buffer_;
   bool indent_;
   int depth_ = 0;
   bool startOpen_ = false;  // "<name ..." written, ">" not yet

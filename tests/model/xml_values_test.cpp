@@ -1,5 +1,6 @@
 #include "model/xml_values.h"
 #include "model/recent_files.h"
+#include "model/xml_out.h"
 
 #include "support/locale_guard.h"
 
@@ -72,6 +73,18 @@ TEST(RecentFiles, SettingsTextQuotesWhatNeedsIt) {
   EXPECT_EQ(recentFilesFromText(text), list);
   EXPECT_EQ(recentFilesFromText(QString()), QStringList());
   EXPECT_EQ(recentFilesFromText(u"a, b"_s), (QStringList{u"a"_s, u"b"_s}));
+}
+
+TEST(XmlOut, LeavesOutWhatXmlCannotCarryAndKeepsTheRest) {
+  XmlOut out(false);
+  const QString text = u"a\u0001b\U0001F600c"_s + QChar(0xD800) + u"d\r\n\t<&>\""_s;
+  out.element(u"T", text);
+  EXPECT_EQ(out.text(), u"<T>ab\U0001F600cd&#13;\n\t&lt;&amp;&gt;\"</T>"_s);
+  XmlOut attr(false);
+  attr.start(u"A");
+  attr.attribute(u"v", u"\"x\"\n\t"_s);
+  attr.end();
+  EXPECT_EQ(attr.text(), u"<A v=\"&quot;x&quot;&#10;&#9;\"/>"_s);
 }
 
 }  // namespace
