@@ -58,9 +58,9 @@ case "${1:-}" in
     # The readers of outside data, replayed on their fuzzing corpus.
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DVX_FUZZ=ON -DVX_SANITIZE=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF >/dev/null
-    cmake --build build/fuzz -j "$(jobs)"
     for corpus in fuzz/corpus/*/; do
       name=$(basename "$corpus")
+      cmake --build build/fuzz -j "$(jobs)" --target "${name}_fuzzer"
       ./build/fuzz/bin/"${name}"_fuzzer "$corpus"* >/dev/null 2>&1 ||
         { echo "fuzz corpus replay failed: $name"; ./build/fuzz/bin/"${name}"_fuzzer "$corpus"*; exit 1; }
     done
