@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 # Every package the build, the tests and the program need (Debian 12).
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

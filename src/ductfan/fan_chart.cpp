@@ -1,0 +1,257 @@
+#include "ductfan/fan_chart.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLocale>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <QPolygon>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx {
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 128, 0);
+
+int px(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// A scale label: two decimals below 10, one below 100, none from 100 on.
+QString label(double v) {
+  const int decimals = std::abs(v) < 10 ? 2 : std::abs(v) < 100 ? 1 : 0;
+  return QLocale().toString(v, 'f', decimals);
+}
+
+// The plot in the corner coordinates of the charts: right and bottom are the
+// first pixels outside, as the drawing formulas expect.
+struct Plot {
+  int left, top, right, bottom;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+}  // namespace
+
+void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
+                  CoolerCharacter& family) {
+  painter.save();
+  painter.fillRect(rect, chart.background);
+  QFont font = painter.font();
+  font.setPointSize(chart.fontSize);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+
+  Plot plot{rect.left() + chart.marginX, rect.top() + chart.marginY,
+            rect.left() + rect.width() - chart.marginX, rect.top() + rect.height() - chart.marginY};
+  const double MinQ = family.MinQ;
+  const double MinH = family.MinH;
+  const double kx = plot.width() / std::abs(family.MaxQ - MinQ);
+  const double ky = plot.height() / std::abs(family.MaxH - MinH);
+  const auto X = [&](double q) { return plot.left + 1 + px((q - MinQ) * kx); };
+  const auto Y = [&](double h) { return plot.bottom - 1 - px((h - MinH) * ky); };
+  const auto shownQ = [&](double q) { return chart.qDims == 1 ? q * 60 : q; };
+  const auto shownH = [&](double h) { return chart.hDims == 0 ? h * 0.980665 : h; };
+
+  // Frame and titles.
+  painter.setPen(Qt::black);
+  painter.drawLine(plot.left, plot.top, plot.left, plot.bottom);
+  painter.drawLine(plot.left, plot.bottom, plot.right, plot.bottom);
+  painter.setPen(kGrey);
+  painter.drawLine(plot.right, plot.bottom, plot.right, plot.top);
+  painter.drawLine(plot.right, plot.top, plot.left, plot.top);
+  painter.setPen(Qt::black);
+  const int textHeight = metrics.height();
+  const int titleTop = plot.top - px(1.5 * textHeight);
+  painter.drawText(QPoint(plot.left, titleTop + metrics.ascent()),
+                   chart.hDims == 0 ? u"H, даПа"_s : u"H, мм.вод.ст."_s);
+  const QString qTitle = chart.qDims == 0 ? u"Q, м3/с"_s : u"Q, м3/мин"_s;
+  painter.drawText(QPoint(plot.right - metrics.horizontalAdvance(qTitle) / 2,
+                          plot.bottom - 3 - metrics.descent()),
+                   qTitle);
+  painter.drawText(QPoint((plot.left + plot.right) / 2 - metrics.horizontalAdvance(chart.title) / 2,
+                          titleTop + metrics.ascent()),
+                   chart.title);
+
+  // Grid and scale labels, never overlapping.
+  if (kx > 0 && std::isfinite(kx) && family.dq > 0) {
+    const int every = static_cast<int>(std::trunc((metrics.horizontalAdvance(u"0.00"_s) + 4) /
+                                                  (family.dq * kx))) +
+                      1;
+    for (int k = 1;; ++k) {
+      const double q = MinQ + k * family.dq;
+      if (q > family.MaxQ) break;
+      painter.setPen(kGrey);
+      painter.drawLine(X(q), Y(MinH), X(q), Y(family.MaxH));
+      if (k % every != 0) continue;
+      painter.setPen(Qt::black);
+      const QString text = label(shownQ(q));
+      painter.drawText(
+          QPoint(X(q) - metrics.horizontalAdvance(text) / 2, plot.bottom + 3 + metrics.ascent()),
+          text);
+    }
+  }
+  if (ky > 0 && std::isfinite(ky) && family.dh > 0) {
+    const int every = static_cast<int>(std::trunc((metrics.height() + 4) / (family.dh * ky))) + 1;
+    for (int k = 1;; ++k) {
+      const double h = MinH + k * family.dh;
+      if (h > family.MaxH) break;
+      painter.setPen(kGrey);
+      painter.drawLine(X(MinQ), Y(h), X(family.MaxQ), Y(h));
+      if (k % every != 0) continue;
+      painter.setPen(Qt::black);
+      const QString text = label(shownH(h));
+      painter.drawText(QPoint(plot.left - 3 - metrics.horizontalAdvance(text),
+                              Y(h) - textHeight / 2 + metrics.ascent()),
+                       text);
+    }
+  }
+  painter.setPen(Qt::black);
+  const QString minH = label(shownH(MinH));
+  painter.drawText(
+      QPoint(plot.left - 3 - metrics.horizontalAdvance(minH), plot.bottom - metrics.descent()),
+      minH);
+  painter.drawText(QPoint(plot.left, plot.bottom + 3 + metrics.ascent()), label(shownQ(MinQ)));
+
+  if (family.Angles.isEmpty()) {
+    const QColor grey = QPalette().color(QPalette::Disabled, QPalette::Text);
+    painter.setPen(grey);
+    const int pad = px(0.3 / 2.54 * painter.device()->logicalDpiX());
+    const QString text = kNoCurves.toString();
+    const QRect box(QPoint((plot.left + plot.right) / 2 - metrics.horizontalAdvance(text) / 2,
+                           (plot.top + plot.bottom) / 2 - textHeight / 2),
+                    QSize(metrics.horizontalAdvance(text), textHeight));
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(-pad, -pad, pad, pad));
+    painter.restore();
+    return;
+  }
+  if (kx == 0 || ky == 0) {
+    painter.restore();
+    return;
+  }
+
+  // The rest is drawn one pixel right and up, on a white brush.
+  const QRect area(QPoint(plot.left + 1, plot.top - 1), QPoint(plot.right + 1, plot.bottom - 1));
+  painter.setBrush(Qt::white);
+  const quint8 radius = chart.pointMarkers ? 3 : 0;
+  const int selected = chart.selectedCurve;
+  const auto drawCurve = [&](int i) {
+    CoolAngle& curve = family.Angles[i];
+    if (!curve.Spline.built()) curve.Spline.build();
+    const bool isSelected = i == selected;
+    painter.setPen(QPen(isSelected ? kRed : QColor(Qt::black), isSelected ? 2 : 1));
+    curve.Spline.draw(painter, area, MinQ, MinH, kx, ky, radius,
+                      isSelected ? chart.selectedPoint : -1, kRed);
+  };
+  if (!chart.onlySelected) {
+    for (int i = 0; i < family.Angles.count(); ++i) drawCurve(i);
+  } else if (selected >= 0 && selected < family.Angles.count()) {
+    drawCurve(selected);
+  }
+  const CoolAngle* curve =
+      selected >= 0 && selected < family.Angles.count() ? &family.Angles[selected] : nullptr;
+
+  // Selection mode: the operating points and the parabola through them.
+  const auto ax = [&](double q) { return area.left() + px((q - MinQ) * kx); };
+  const auto ay = [&](double h) { return area.bottom() - px((h - MinH) * ky); };
+  if (chart.selectionMode && curve && curve->Spline.count() > 1) {
+    const double points[2][2] = {{chart.Q1, chart.H1}, {chart.Q2, chart.H2}};
+    if (chart.activeOperatingPoint == 0 || chart.activeOperatingPoint == 1) {
+      const double* p = points[chart.activeOperatingPoint];
+      painter.setPen(kBlue);
+      painter.drawLine(ax(MinQ), ay(p[1]), ax(p[0]), ay(p[1]));
+      painter.drawLine(ax(p[0]), ay(p[1]), ax(p[0]), ay(MinH));
+    }
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    for (const auto& p : points) painter.drawEllipse(QPoint(ax(p[0]), ay(p[1])), 3, 3);
+    if (!CubeSpline::sameX(chart.H1, chart.H2)) {
+      const double B = (chart.H2 - chart.H1) / (chart.Q1 * chart.Q1 - chart.Q2 * chart.Q2);
+      const double A = chart.H1 + B * chart.Q1 * chart.Q1;
+      const double s = std::abs(family.MaxQ - MinQ) / 400;
+      QPolygon parabola;
+      for (int i = 0; i <= 400; ++i) {
+        const double q = MinQ + i * s;
+        parabola << QPoint(ax(q), ay(A - B * q * q));
+      }
+      painter.setPen(QPen(kGreen, 1, Qt::DotLine));
+      painter.drawPolyline(parabola);
+    }
+  }
+
+  // The duct: required point, warning, characteristic and working point.
+  if (chart.duct) {
+    painter.setPen(chart.ductColour);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPoint(ax(chart.Qreq), ay(chart.Hreq)), 5, 5);
+    const bool mismatch = !curve || curve->Spline.count() == 0 ||
+                          chart.Qreq < curve->Spline.getX(0) ||
+                          chart.Qreq > curve->Spline.getX(curve->Spline.count() - 1) ||
+                          curve->Spline.value(chart.Qreq) < chart.Hreq;
+    if (mismatch) {
+      const QFont saved = painter.font();
+      QFont warning = saved;
+      warning.setBold(true);
+      warning.setPointSize(10);
+      painter.setFont(warning);
+      painter.setPen(kRed);
+      painter.drawText(QRect(area.left(), area.top(), area.width(), area.height()),
+                       Qt::AlignCenter | Qt::TextSingleLine, kDutyMismatch.toString());
+      painter.setFont(saved);
+    }
+    const double k = chart.Qreq > 0 ? chart.Hreq / (chart.Qreq * chart.Qreq) : 0;
+    QPolygon line;
+    line << QPoint(ax(MinQ), ay(k * MinQ * MinQ));
+    const double lastQ = chart.duct->count() > 0 ? chart.duct->getX(chart.duct->count() - 1) : MinQ;
+    for (int i = 1; i <= 100; ++i) {
+      const double q = MinQ + (family.MaxQ - MinQ) * i / 100;
+      if (q > lastQ) break;
+      line << QPoint(ax(q), ay(chart.duct->value(q)));
+    }
+    painter.setPen(QPen(chart.ductColour, 1, Qt::DotLine));
+    painter.drawPolyline(line);
+    if (curve) {
+      try {
+        const auto [q, h] = intersectSplines(chart.duct, &curve->Spline);
+        if (q > 0 && h > 0) {
+          painter.setPen(kBlue);
+          painter.setBrush(Qt::white);
+          painter.drawEllipse(QPoint(ax(q), ay(h)), 5, 5);
+        }
+      } catch (const std::exception&) {
+        // no working point
+      }
+    }
+  }
+  painter.restore();
+}
+
+JpegPicture reportFanChart(const FanChart& chart, CoolerCharacter family) {
+  family.setLimit(2, std::max(family.MaxQ, chart.Qreq));
+  family.setLimit(1, std::min(family.MinQ, chart.Qreq));
+  family.setLimit(5, std::max(family.MaxH, chart.Hreq));
+  family.setLimit(4, std::min(family.MinH, chart.Hreq));
+  const double k = chart.Qreq > 0 ? chart.Hreq / (chart.Qreq * chart.Qreq) : 0;
+  family.MinH = std::min(family.MinH, k * family.MinQ * family.MinQ);
+
+  QImage image(560, 297, QImage::Format_RGB32);
+  FanChart report = chart;
+  report.background = Qt::white;
+  report.selectionMode = false;
+  {
+    QPainter painter(&image);
+    drawFanChart(painter, image.rect(), report, family);
+  }
+  return JpegPicture::fromImage(image);
+}
+
+}  // namespace vx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ductfan/fan_store.h"
+#include "model/jpeg_picture.h"
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+namespace vx {
+
+// What one fan chart shows. Internal units: Q in m³/s, H in mm w.c.
+struct FanChart {
+  QColor background = Qt::white;
+  int schemeCode = 1;                     // carried along; not drawn
+  const CubeSpline* duct = nullptr;       // the duct characteristic, if any
+  QColor ductColour = QColor(0, 0, 255);  // the settings' colour of it
+  double Hreq = 0;                        // the required point
+  double Qreq = 0;
+  int qDims = 0;  // 0: m³/s, 1: m³/min
+  int hDims = 0;  // 0: daPa, 1: mm w.c.
+  int marginX = 35;
+  int marginY = 35;
+  int fontSize = 8;
+  // Selection mode: the two operating points and the active one (0, 1; -1).
+  bool selectionMode = false;
+  int activeOperatingPoint = -1;
+  double Q1 = 0, H1 = 0, Q2 = 0, H2 = 0;
+  bool pointMarkers = false;  // every point of the curves (editing)
+  int selectedPoint = -1;
+  bool onlySelected = false;
+  int selectedCurve = -1;
+  QString title;  // the fan's name
+};
+
+// Draws a family's curves with the axes, grid and units, and with a duct the
+// required point, the duct characteristic and the working point. Curves
+// that are not built are built.
+void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
+                  CoolerCharacter& family);
+
+// The 560 × 297 picture of the report: the family's axes widened to hold the
+// required point, white background, stored as JPEG.
+JpegPicture reportFanChart(const FanChart& chart, CoolerCharacter family);
+
+// The texts of the chart.
+inline constexpr QStringView kNoCurves = u"< Углы отсутствуют >";
+inline constexpr QStringView kDutyMismatch =
+    u"< Подача вентилятора не соответствует рассчитанным значениям! >";
+
+}  // namespace vx

@@ -1,0 +1,235 @@
+#include "ductfan/fan_files.h"
+
+#include "ductfan/cp1251.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx {
+namespace {
+
+constexpr int kMaxPoints = 100000;
+constexpr int kMaxCurves = 10000;
+
+[[noreturn]] void unreadable(const QString& fileName, const QString& why) {
+  throw EFanFile(u"Ошибка чтения файла "_s + fileName + u": "_s + why);
+}
+
+// Blank-separated numbers over the lines of a text, read the way the old
+// text files were: a number skips blanks and line ends before it, "rest of
+// line" moves to the start of the next line.
+class Tokens {
+ public:
+  Tokens(const QString& text, const QString& fileName) : fileName_(fileName) {
+    lines_ = text.split(u'\n');
+    for (QString& line : lines_)
+      if (line.endsWith(u'\r')) line.chop(1);
+  }
+  QString line() {
+    if (row_ >= lines_.size()) unreadable(fileName_, u"неожиданный конец файла"_s);
+    const QString text = lines_[row_].mid(col_);
+    ++row_;
+    col_ = 0;
+    return text;
+  }
+  void restOfLine() {
+    if (row_ < lines_.size()) {
+      ++row_;
+      col_ = 0;
+    }
+  }
+  bool atEnd() {
+    // Blank lines at the end are the end of the file.
+    for (qsizetype r = row_, c = col_; r < lines_.size(); ++r, c = 0)
+      if (!lines_[r].mid(c).trimmed().isEmpty()) return false;
+    return true;
+  }
+  double real() {
+    const QString t = token();
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) unreadable(fileName_, u"неверное число \""_s + t + u'"');
+    return v;
+  }
+  int integer(int low, int high) {
+    const QString t = token();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok || v < low || v > high) unreadable(fileName_, u"неверное целое число \""_s + t + u'"');
+    return v;
+  }
+
+ private:
+  QString token() {
+    while (row_ < lines_.size()) {
+      const QString& l = lines_[row_];
+      while (col_ < l.size() && (l[col_] == u' ' || l[col_] == u'\t')) ++col_;
+      if (col_ < l.size()) break;
+      ++row_;
+      col_ = 0;
+    }
+    if (row_ >= lines_.size()) unreadable(fileName_, u"неожиданный конец файла"_s);
+    const QString& l = lines_[row_];
+    const qsizetype start = col_;
+    while (col_ < l.size() && l[col_] != u' ' && l[col_] != u'\t') ++col_;
+    return l.mid(start, col_ - start);
+  }
+
+  QString fileName_;
+  QStringList lines_;
+  qsizetype row_ = 0;
+  qsizetype col_ = 0;
+};
+
+void readLimits(Tokens& in, CoolerCharacter& c) {
+  c.MinQ = in.real();
+  c.MaxQ = in.real();
+  c.MinH = in.real();
+  c.MaxH = in.real();
+  c.dq = in.real();
+  c.dh = in.real();
+  in.restOfLine();
+}
+
+void readCurve(Tokens& in, CoolerCharacter& c, int angle, int rotSpeed, int points) {
+  CoolAngle& curve = c.Angles[c.Angles.addAngle(angle)];
+  curve.RotSpeed = rotSpeed;
+  std::vector<double> h, q;
+  for (int i = 0; i < points; ++i) h.push_back(in.real());
+  in.restOfLine();
+  for (int i = 0; i < points; ++i) q.push_back(in.real());
+  in.restOfLine();
+  curve.Spline.setAutoBuild(false);
+  for (int i = 0; i < points; ++i) curve.Spline.addPoint(q[i], h[i]);
+}
+
+void readCl2Character(Tokens& in, CoolerCharacter& c) {
+  readLimits(in, c);
+  const int curves = in.integer(0, kMaxCurves);
+  in.restOfLine();
+  for (int k = 0; k < curves; ++k) {
+    const int angle = in.integer(-90, 90);
+    const int rotSpeed = in.integer(INT_MIN, INT_MAX);
+    const int points = in.integer(0, kMaxPoints);
+    in.restOfLine();
+    readCurve(in, c, angle, rotSpeed, points);
+  }
+}
+
+void writeCharacter(QByteArray& out, const CoolerCharacter& c) {
+  const char* crlf = "\r\n";
+  out += formatCl2Real(c.MinQ) + ' ' + formatCl2Real(c.MaxQ) + ' ' + formatCl2Real(c.MinH) + ' ' +
+         formatCl2Real(c.MaxH) + ' ' + formatCl2Real(c.dq) + ' ' + formatCl2Real(c.dh) + crlf;
+  out += QByteArray::number(c.Angles.count()) + crlf;
+  for (int i = 0; i < c.Angles.count(); ++i) {
+    const CoolAngle& a = c.Angles[i];
+    out += QByteArray::number(a.Angle) + ' ' + QByteArray::number(a.RotSpeed) + ' ' +
+           QByteArray::number(a.Spline.count()) + crlf;
+    for (int p = 0; p < a.Spline.count(); ++p) out += formatCl2Real(a.Spline.getY(p)) + ' ';
+    out += crlf;
+    for (int p = 0; p < a.Spline.count(); ++p) out += formatCl2Real(a.Spline.getX(p)) + ' ';
+    out += crlf;
+  }
+}
+
+}  // namespace
+
+QByteArray formatCl2Real(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.14E", std::abs(value));  // d.ddddddddddddddE±xx
+  QByteArray text(buffer);
+  const qsizetype e = text.indexOf('E');
+  const char sign = text.at(e + 1);
+  const int exponent = text.mid(e + 2).toInt();
+  QByteArray result(value < 0 ? "-" : " ");
+  result += text.left(e) + 'E' + sign + QByteArray::number(exponent).rightJustified(4, '0');
+  return result;
+}
+
+QByteArray writeCl2(const CoolerStore& fan) {
+  const std::optional<QByteArray> name = encodeCp1251(fan.Name);
+  if (!name) throw EFanFile(u"Ошибка при записи файла "_s + fan.FileName);
+  QByteArray out = kCoolerFileId.toLatin1() + "\r\n" + *name + "\r\n";
+  writeCharacter(out, fan.NormalCharacter);
+  writeCharacter(out, fan.ReversCharacter);
+  return out;
+}
+
+CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName) {
+  const std::optional<QString> text = decodeCp1251(bytes);
+  if (!text) unreadable(fileName, u"байт вне кодовой страницы Windows-1251"_s);
+  Tokens in(*text, fileName);
+  CoolerStore fan;
+  fan.FileName = fileName;
+  const QString first = in.line();
+  if (first == kCoolerFileId) {
+    fan.Name = in.line().trimmed();
+    readCl2Character(in, fan.NormalCharacter);
+    readCl2Character(in, fan.ReversCharacter);
+  } else {
+    fan.Name = first.trimmed();
+    readLimits(in, fan.NormalCharacter);
+    int curves = 0;
+    while (!in.atEnd()) {
+      if (++curves > kMaxCurves) unreadable(fileName, u"слишком много кривых"_s);
+      const int angle = in.integer(-90, 90);
+      const int points = in.integer(0, kMaxPoints);
+      in.restOfLine();
+      readCurve(in, fan.NormalCharacter, angle, 0, points);
+    }
+  }
+  return fan;
+}
+
+CoolerStore loadFanFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) throw EFanFile(u"Отсутствует файл "_s + path);
+  if (!file.open(QIODevice::ReadOnly)) unreadable(QFileInfo(path).fileName(), file.errorString());
+  if (file.size() > 64 * 1024 * 1024)
+    unreadable(QFileInfo(path).fileName(), u"файл слишком велик"_s);
+  return parseFanFile(file.readAll(), QFileInfo(path).fileName());
+}
+
+void ensureFileName(CoolerStore& fan, const QDir& folder) {
+  if (!fan.FileName.isEmpty()) return;
+  fan.FileName = fan.Name + u".cl2"_s;
+  for (int n = 0; folder.exists(fan.FileName); ++n)
+    fan.FileName = u"%1 [%2].cl2"_s.arg(fan.Name).arg(n);
+}
+
+void saveFanFile(CoolerStore& fan, const QDir& folder, const QString& path) {
+  ensureFileName(fan, folder);
+  QString target = path;
+  if (target.isEmpty()) {
+    const qsizetype dot = fan.FileName.lastIndexOf(u'.');
+    target = folder.filePath((dot > 0 ? fan.FileName.left(dot) : fan.FileName) + u".cl2"_s);
+  }
+  const QByteArray bytes = writeCl2(fan);
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EFanFile(u"Ошибка при записи файла "_s + fan.FileName);
+}
+
+int moveLegacyFiles(const QDir& folder) {
+  folder.mkpath(u"OLD"_s);
+  int moved = 0;
+  for (const QString& name : folder.entryList({u"*.clr"_s}, QDir::Files, QDir::Name))
+    if (QFile::rename(folder.filePath(name), folder.filePath(u"OLD/"_s + name))) ++moved;
+  return moved;
+}
+
+QString legacyFilesMessage(int moved, const QDir& folder) {
+  return u"Характеристики вентиляторов были записаны в файлы нового формата с расширением .cl2.\r\n"
+         u"%1 файлов предыдущего формата (*.clr) были перенесены в следующий каталог:\r\n\r\n   %2"
+         u"\r\n\r\nПри добавлении в базу данных файлов предыдущего формата они также будут\r\n"
+         u"конвертироваться, а их копии - помещаться в указанный каталог."_s.arg(moved)
+             .arg(QDir::toNativeSeparators(folder.filePath(u"OLD"_s)));
+}
+
+}  // namespace vx
