@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calc_settings.h"
 #include "calc/protocol.h"
 #include "model/doc.h"
 #include "model/project.h"
@@ -9,6 +10,8 @@
 #include <utility>
 
 namespace vx {
+
+class FanDatabase;
 
 // What the calculation of one working works on: the project (whose current
 // row is the working), the record copied from that row, and the protocol.
@@ -28,6 +31,9 @@ class CalcContext : public ErrorSink {
   Project& project;
   Protocol& protocol;
   Doc& doc;
+  // The fan database as read at the start of the run, and the settings.
+  const FanDatabase* fans = nullptr;
+  CalcSettings settings;
 
  private:
   std::set<std::pair<QString, QString>> recorded_;

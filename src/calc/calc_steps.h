@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/calc_context.h"
+#include "ductfan/cube_spline.h"
 
 // The steps of the calculation, in the order the run calls them. Each step
 // reads and writes the context's record and raises ECalcException (or
@@ -20,14 +21,20 @@ void calcDiesel(Doc& d);
 // Qzp by every factor and Qp.
 void calcAirQuantity(CalcContext& ctx);
 
-// The duct characteristic, the fan from the fan database with its chart, and
-// the working point Qvr, Hvr.
-void buildDuctCharacteristic(CalcContext& ctx);
-void selectFanAndWorkingPoint(CalcContext& ctx);
+// The fan from the fan database with its chart, and the working point Qvr,
+// Hvr on the duct characteristic.
+void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct);
+// The air the working point brings to the face and the mouth, and the
+// velocity limits.
 void checkVelocities(CalcContext& ctx);
 
+// The working's own quantities: methane, CO2, air, the duct's leakage and
+// the fan duty it needs.
+void calcWorkingQuantities(CalcContext& ctx);
+
 // Everything of one working after its parameters were checked and the row
-// was copied into the record: the steps above in their order.
+// was copied into the record: its quantities, the duct characteristic, the
+// fan and the working point, the actual air.
 void calcWorking(CalcContext& ctx);
 
 // The group phase after a run without errors.

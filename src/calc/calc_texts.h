@@ -30,8 +30,6 @@ inline constexpr QStringView kCheckFailedSuffix =
 
 // Methane emission.
 inline constexpr QStringView kZeroDipAngle = u"Угол падения пласта не может быть равным 0!";
-inline constexpr QStringView kUndercutNotBuilt =
-    u"Расчет метановыделения присечной выработки в этой версии программы не выполняется.";
 
 // CO2 emission.
 inline constexpr QStringView kAnalogueLengthZero = u"Средняя длина выработки должна быть больше 0.";
@@ -64,6 +62,31 @@ inline constexpr QStringView kIntakeCO2OutOfRange =
     u"Концентрация СО2 в свежей струе должна быть в интервале от 0.03% до 100%!";
 inline constexpr QStringView kCO2LimitEqualsIntake =
     u"Деление на ноль! Допустимая концентрация CO2 и концентрация в свежей струе совпадают!";
+
+// Actual air and velocities.
+inline constexpr QStringView kFaceVelocityPrefix =
+    u"Согласно п. 235 ПБ  (стр. 75) максимальная скорость воздуха в призабойном пространстве "
+    u"тупиковых выработок (";
+inline constexpr QStringView kFaceVelocitySuffix = u") не должна превышать 4 м/с!";
+inline constexpr QStringView kFaceDieselPrefix =
+    u"Разница скоростей потока воздуха в призабойном пространстве (";
+inline constexpr QStringView kMouthDieselPrefix =
+    u"Разница скоростей потока воздуха в устье выработки (";
+inline constexpr QStringView kDieselMiddle = u" м/сек) и дизелевоза (";
+inline constexpr QStringView kDieselSuffix = u" м/сек) менее 0.5 м/сек!";
+
+// Groups of workings.
+inline constexpr QStringView kSeveralSuppliers =
+    u"В группе \"%1\" имеется несколько воздухоподающих выработок, что недопустимо.";
+inline constexpr QStringView kNoSupplier =
+    u"В группе \"%1\" нет воздухоподающих выработок, что недопустимо.";
+
+// Undercut drives.
+inline constexpr QStringView kUndercutA3Undefined =
+    u"Расчет коэффициента a3 при расстоянии от ранее обнаженной стенки (%1) большем ширины пояса "
+    u"газового дренирования (%2) не определен!";
+inline constexpr QStringView kUndercutBlastingUndefined =
+    u"Расчет метановыделения из отбитого угля при буровзрывной выработке в присечку не определен!";
 
 // The grid row of the fan, where the run's own errors point.
 inline constexpr QStringView kFanRow = u"vgParamsFAN";

@@ -1,9 +1,10 @@
 #include "calc/calculation_run.h"
 
 #include "calc/calc_texts.h"
-#include "model/finite.h"
+#include "ductfan/fan_database.h"
 #include "model/doc_row.h"
 #include "model/errors.h"
+#include "model/finite.h"
 
 namespace vx {
 namespace {
@@ -79,12 +80,24 @@ void calcOneWorking(CalcContext& ctx, const CalcPipeline& pipeline) {
 }  // namespace
 
 CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, UserPrompts& prompts,
-                             const CalcRunHooks& hooks, const CalcPipeline& pipeline) {
+                             const CalcRunHooks& hooks, const CalcPipeline& pipeline,
+                             const CalcSettings& settings) {
   ProjectTable& table = project.table();
   table.postPending();
   protocol.clear();
   const RowKey remembered = table.current();
   CalcContext ctx{project, protocol, doc};
+  ctx.settings = settings;
+  // Read once per run; a change made in the folder counts from the next run.
+  FanDatabase fans(settings.fanDatabaseFolder.isEmpty() ? FanDatabase::defaultFolder()
+                                                        : settings.fanDatabaseFolder);
+  fans.reload([&](const QString& error) {
+    if (hooks.fanFileError)
+      hooks.fanFileError(error);
+    else
+      prompts.showMessage(MessageKind::Error, error);
+  });
+  ctx.fans = &fans;
   auto returnToRemembered = [&] {
     if (remembered != 0 && table.contains(remembered)) table.setCurrent(remembered);
   };

@@ -23,6 +23,9 @@ struct CalcRunHooks {
   std::function<void()> clearSummaries;
   // Prepare the project document of the current working.
   std::function<void()> prepareProjectDocument;
+  // A fan file of the database could not be read (it is skipped); by
+  // default the error is shown.
+  std::function<void(const QString&)> fanFileError;
 };
 
 struct CalcRunResult {
@@ -34,7 +37,9 @@ struct CalcRunResult {
 // problem in the protocol, then (when no working failed) the groups. The
 // record is the caller's working copy, reused for every working. The row
 // that was current before is current again afterwards.
+// The fan database is read once, at the start of the run.
 CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, UserPrompts& prompts,
-                             const CalcRunHooks& hooks = {}, const CalcPipeline& pipeline = {});
+                             const CalcRunHooks& hooks = {}, const CalcPipeline& pipeline = {},
+                             const CalcSettings& settings = {});
 
 }  // namespace vx

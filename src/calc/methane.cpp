@@ -2,10 +2,10 @@
 
 #include "calc/calc_steps.h"
 #include "calc/calc_texts.h"
-#include "model/formula.h"
 #include "calc/param_checks.h"
 #include "calc/table_3_2.h"
 #include "model/errors.h"
+#include "model/formula.h"
 #include "model/project_texts.h"
 
 #include <cmath>
@@ -310,10 +310,6 @@ void clearMethane(Doc& d) {
   d.Ippoln_bez_degaz = 0;
   d.Ipar = 0;
   d.x_x0 = 0;
-}
-
-void calcUndercutMethane(CalcContext&) {
-  throw ECalcException(texts::kUndercutNotBuilt.toString(), gridRow(u"SPOSOBPROVED"));
 }
 
 }  // namespace vx

@@ -26,7 +26,12 @@ void calcCoalMethane(CalcContext& ctx, Doc& d, bool mainWorking);
 // A working driven in rock emits no methane.
 void clearMethane(Doc& d);
 
-// The emission of an undercut drive.
+// The emission of an undercut drive ("Вприсечку"), after the drive's
+// coefficients.
 void calcUndercutMethane(CalcContext& ctx);
+
+// The width (m) of the gas-drainage belt along an old wall by the time from
+// the end of preparation to extraction (days) and the volatile yield (%).
+double drainageBeltWidth(double Tnov, double V);
 
 }  // namespace vx

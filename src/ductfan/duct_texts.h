@@ -28,6 +28,9 @@ inline constexpr QStringView kSleeveResistanceDiameters =
 inline constexpr QStringView kFaceAirFailed = u"Возникла ошибка при вычислении Qзпр.";
 // Velocity errors are matched by this part of their text.
 inline constexpr QStringView kVelocityDifference = u"Разница скоростей";
+inline constexpr QStringView kDuctCharacteristicFailed =
+    u"Возникла ошибка при построении сплайна характеристики трубопровода.";
+inline constexpr QStringView kFanNotInDatabase = u"Указанного ВМП нет в локальной БД!";
 inline constexpr QStringView kWrongDiameter =
     u"Диаметр может быть или <=0.5 или равен 0.6, 0.8, 1.0, 1.2, 1.5!";
 

@@ -38,10 +38,15 @@ bool ProjectTable::lessInOrder(RowKey a, RowKey b) const {
 }
 
 std::vector<RowKey> ProjectTable::rowsInOrder() const {
+  std::vector<RowKey> keys = rowsInStorageOrder();
+  std::sort(keys.begin(), keys.end(), [this](RowKey a, RowKey b) { return lessInOrder(a, b); });
+  return keys;
+}
+
+std::vector<RowKey> ProjectTable::rowsInStorageOrder() const {
   std::vector<RowKey> keys;
   keys.reserve(rows_.size());
   for (const auto& [key, row] : rows_) keys.push_back(key);
-  std::sort(keys.begin(), keys.end(), [this](RowKey a, RowKey b) { return lessInOrder(a, b); });
   return keys;
 }
 

@@ -52,6 +52,8 @@ class ProjectTable {
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // The stored rows in the table's order: SHTREK_GROUP, then SHTREK.
   std::vector<RowKey> rowsInOrder() const;
+  // The stored rows in the order they were added.
+  std::vector<RowKey> rowsInStorageOrder() const;
   bool contains(RowKey key) const { return rows_.count(key) != 0; }
 
   // The current row; while appending, the key the new row will have.

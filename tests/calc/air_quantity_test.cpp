@@ -198,7 +198,8 @@ TEST_F(AirQuantityTest, WholeWorkingsThroughTheRun) {
   project.table().post();
   test::enterCrossedSeams(project, project.table().storedValue(cut, Field::ID).toInt());
   prompts.answers = {Answer::No};
-  ASSERT_TRUE(runCalculation(project, protocol, doc, prompts).success)
+  ASSERT_TRUE(
+      runCalculation(project, protocol, doc, prompts, {}, quantitiesOnly(), settings).success)
       << protocolTexts().join(u'\n').toStdString();
 
   auto stored = [&](RowKey key, Field f) { return project.table().storedValue(key, f).toDouble(); };

@@ -24,12 +24,12 @@ class CalculationRunTest : public test::CalcFixture {
     return key;
   }
 
-  CalcRunResult run(const CalcPipeline& pipeline = {}) {
+  CalcRunResult run(const CalcPipeline& pipeline = quantitiesOnly()) {
     CalcRunHooks hooks;
     hooks.prepareSummaries = [this] { ++summariesPrepared; };
     hooks.clearSummaries = [this] { ++summariesCleared; };
     hooks.prepareProjectDocument = [this] { ++documentsPrepared; };
-    return runCalculation(project, protocol, doc, prompts, hooks, pipeline);
+    return runCalculation(project, protocol, doc, prompts, hooks, pipeline, settings);
   }
 
   const ProtocolEntry& onlyError() const {
@@ -115,8 +115,7 @@ TEST_F(CalculationRunTest, WorkingWithoutAFanPointsToTheFanRow) {
   project.table().edit();
   project.table().setValue(Field::Fan, QString());
   project.table().post();
-  addWorking(u"С вентилятором"_s);
-  const CalcRunResult result = run();
+  const CalcRunResult result = run(CalcPipeline{});
   EXPECT_FALSE(result.success);
   const ProtocolEntry& error = onlyError();
   EXPECT_EQ(error.text, u"Не выбран ВМП."_s);
@@ -243,7 +242,8 @@ TEST_F(CalculationRunTest, ErrorOutsideTheWorkingsStillReattachesTheViews) {
   addWorking(u"Штрек"_s);
   CalcRunHooks hooks;
   hooks.prepareSummaries = [] { throw std::runtime_error("report failed"); };
-  EXPECT_THROW(runCalculation(project, protocol, doc, prompts, hooks), std::runtime_error);
+  EXPECT_THROW(runCalculation(project, protocol, doc, prompts, hooks, quantitiesOnly(), settings),
+               std::runtime_error);
   EXPECT_EQ(prompts.waitOpen, 0);
   EXPECT_FALSE(project.inBulkUpdate());
 }
@@ -261,8 +261,8 @@ TEST_F(CalculationRunTest, ErrorLineLeadsToItsWorkingAndRow) {
   project.table().edit();
   project.table().setValue(Field::Fan, QString());
   project.table().post();
-  const RowKey other = addWorking(u"Другой"_s);
-  run();
+  const RowKey other = addNamed(NewRowKind::Group, u"Другой"_s);
+  run(CalcPipeline{});
   project.table().setCurrent(other);
   const ProtocolEntry& error = onlyError();
   EXPECT_EQ(goToErrorLine(project, error), u"vgParamsFAN"_s);

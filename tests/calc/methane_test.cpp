@@ -26,7 +26,7 @@ class MethaneTest : public test::CalcFixture {
   }
   CalcRunResult runAll() {
     prompts.answers = {Answer::No};
-    return runCalculation(project, protocol, doc, prompts);
+    return runCalculation(project, protocol, doc, prompts, {}, quantitiesOnly(), settings);
   }
   double stored(RowKey key, Field f) const {
     return project.table().storedValue(key, f).toDouble();
@@ -186,18 +186,6 @@ TEST_F(MethaneTest, RockDriveEmitsNothingButKeepsItsCoefficients) {
     EXPECT_EQ(stored(key, f), 0.0) << fieldName(f).toString().toStdString();
   EXPECT_EQ(stored(key, Field::beta), 0.95);
   EXPECT_EQ(stored(key, Field::Tpr), 60.0);
-}
-
-TEST_F(MethaneTest, UndercutDriveIsRefusedPlainly) {
-  const RowKey key = computeWorking(test::enterKuzbassRoadheaderDrive);
-  project.table().setCurrent(key);
-  project.table().edit();
-  project.table().setValue(Field::SPOSOBPROVED, u"Вприсечку с разделением на слои (2 слой)"_s);
-  project.table().post();
-  EXPECT_FALSE(runAll().success);
-  ASSERT_EQ(errorTexts().size(), 1);
-  EXPECT_EQ(protocol.entries().back().link->row, u"vgParamsSPOSOBPROVED"_s);
-  EXPECT_EQ(stored(key, Field::Tpr), 60.0) << "the drive's coefficients are written back";
 }
 
 TEST_F(MethaneTest, OtherWayOfDrivingKeepsThePreviousEmission) {

@@ -12,7 +12,24 @@ class CalcFixture : public ProjectFixture {
  protected:
   CalcFixture() { installCalculationRules(project); }
 
-  CalcContext context() { return CalcContext{project, protocol, doc}; }
+  CalcContext context() {
+    CalcContext ctx{project, protocol, doc};
+    ctx.settings = settings;
+    return ctx;
+  }
+  // The steps of a working up to the fan duty, for tests of those steps;
+  // without working points there is no group phase either.
+  static CalcPipeline quantitiesOnly() {
+    CalcPipeline pipeline;
+    pipeline.calcWorking = calcWorkingQuantities;
+    pipeline.calcGroups = [](CalcContext&) {};
+    return pipeline;
+  }
+  static CalcSettings sampleSettings() {
+    CalcSettings s;
+    s.fanDatabaseFolder = QStringLiteral(VX_SAMPLE_DB);
+    return s;
+  }
   QStringList protocolTexts() const {
     QStringList texts;
     for (const ProtocolEntry& e : protocol.entries()) texts << e.text;
@@ -27,6 +44,7 @@ class CalcFixture : public ProjectFixture {
 
   Protocol protocol;
   Doc doc;
+  CalcSettings settings = sampleSettings();
 };
 
 }  // namespace vx::test

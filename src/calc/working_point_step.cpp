@@ -1,0 +1,48 @@
+#include "calc/calc_steps.h"
+#include "calc/calc_texts.h"
+#include "ductfan/fan_chart.h"
+#include "ductfan/fan_database.h"
+#include "ductfan/working_point.h"
+#include "model/errors.h"
+#include "model/formula.h"
+
+namespace vx {
+
+void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
+  Doc& d = ctx.doc;
+  // The fan is looked up again by the name of the fan kept with the working,
+  // so changes made in the database take effect at the next calculation.
+  CoolerStore kept;
+  kept.loadFromXml(d.CoolerStore);
+  static const FanDatabase kNoDatabase(QString{});
+  const FanDatabase& database = ctx.fans ? *ctx.fans : kNoDatabase;
+  CoolerStore fan = selectCoolerForCalculation(database, kept.Name, d.COOLING_SCHEME_CODE);
+
+  FanChart chart;
+  chart.duct = &duct;
+  chart.ductColour = ctx.settings.pipeCharColor;
+  chart.Qreq = d.Qv / 60;
+  chart.Hreq = d.hv / 0.980665;
+  chart.qDims = ctx.settings.qDims;
+  chart.hDims = ctx.settings.hDims;
+  chart.fontSize = ctx.settings.chartFontSize;
+  chart.schemeCode = d.COOLING_SCHEME_CODE;
+  chart.selectedCurve = d.ActiveCoolerAngle;
+  chart.title = fan.Name;
+  const JpegPicture picture = reportFanChart(chart, fan.NormalCharacter);
+
+  // A blade angle outside the fan's curves ends the working unexpectedly.
+  CubeSpline& curve = fan.NormalCharacter.Angles[d.ActiveCoolerAngle].Spline;
+  curve.build();
+  d.Fan = fan.Name;
+  d.CoolerStore = fan.saveToXml();
+  d.COOLCHARPIC = picture;
+
+  const auto [Q, H] = intersectSplines(&duct, &curve);
+  if (Q == 0 && H == 0)
+    throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
+  d.Qvr = round2(Q * 60);
+  d.Hvr = round2(H * 0.980665);
+}
+
+}  // namespace vx

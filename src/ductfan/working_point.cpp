@@ -1,0 +1,68 @@
+#include "ductfan/working_point.h"
+
+#include "ductfan/duct_leakage.h"
+#include "ductfan/duct_texts.h"
+#include "model/errors.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx {
+
+void buildDuctCharacteristic(Doc& d, ErrorSink& errors, CubeSpline& spline, double qMax) {
+  Doc copy = d;
+  double lastQ = 0;
+  bool any = false;
+  for (double q = 1.0; q < qMax;) {
+    copy.Qzp = q;
+    try {
+      calcDuctLeakage(copy, errors);
+      calcFanDuty(copy, errors, false);
+    } catch (const ECalcException& e) {
+      if (!e.message().contains(texts::kVelocityDifference))
+        throw ECalcException(texts::kDuctCharacteristicFailed.toString(), gridRow(u"TIPTRUB"));
+    }
+    const double Q = copy.Qv / 60;
+    // A working whose own Qzp lies within rounding of a step would give two
+    // equal flows, and the curve could not be built.
+    if (!any || !CubeSpline::sameX(Q, lastQ)) spline.addPoint(Q, copy.hv / 0.980665);
+    lastQ = Q;
+    any = true;
+    if (q >= d.Qzp || q + 60 <= d.Qzp)
+      q += 60;
+    else
+      q = d.Qzp;
+  }
+  d.PIPE_CHAR = spline.saveToXml();
+  spline.build();
+}
+
+void scaleToScheme(CoolerStore& fan, int schemeCode) {
+  const double kq =
+      (schemeCode == 2 || schemeCode == 4 || schemeCode == 6 || schemeCode == 8) ? 2 : 1;
+  const double kh =
+      (schemeCode == 3 || schemeCode == 4 || schemeCode == 7 || schemeCode == 8) ? 2 : 1;
+  for (CoolerCharacter* family : {&fan.NormalCharacter, &fan.ReversCharacter}) {
+    family->setLimit(1, family->MinQ * kq);
+    family->setLimit(2, family->MaxQ * kq);
+    family->setLimit(4, family->MinH * kh);
+    family->setLimit(5, family->MaxH * kh);
+    for (int i = 0; i < family->Angles.count(); ++i) {
+      CubeSpline& s = family->Angles[i].Spline;
+      CubeSpline scaled;
+      for (int p = 0; p < s.count(); ++p) scaled.addPoint(s.getX(p) * kq, s.getY(p) * kh);
+      scaled.build();
+      s = scaled;
+    }
+  }
+}
+
+CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QString& name,
+                                       int schemeCode) {
+  const int index = name.isEmpty() ? -1 : database.indexOfName(name);
+  if (index < 0) throw ENoVMPInDB(texts::kFanNotInDatabase.toString());
+  CoolerStore fan = database.fans()[static_cast<size_t>(index)];
+  scaleToScheme(fan, schemeCode);
+  return fan;
+}
+
+}  // namespace vx
