@@ -332,6 +332,8 @@ std::pair<double, double> intersectSplines(const CubeSpline* a, const CubeSpline
   do {
     mid = (lo + hi) * 0.5;
     aMid = a->value(mid);
+    // Between neighbouring doubles the interval cannot narrow any further.
+    if (mid == lo || mid == hi) break;
     if ((b->value(mid) - aMid) * (b->value(lo) - aLo) > 0) {
       lo = mid;
       aLo = aMid;

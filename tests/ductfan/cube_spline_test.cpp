@@ -191,5 +191,15 @@ TEST(CubeSpline, DrawsItsCurveAndPoints) {
   EXPECT_EQ(image.pixelColor(90, 5), QColor(Qt::white));
 }
 
+TEST(CubeSpline, AbsurdAbscissaeStillEnd) {
+  // Far out the doubles are further apart than the bisection's tolerance of
+  // 0.001: it must stop when the interval cannot narrow.
+  const CubeSpline far = make({{2, 400}, {3.3e37, -300}});
+  const CubeSpline line = make({{0, 0}, {10, 1000}});
+  const auto [q, h] = intersectSplines(&line, &far);
+  EXPECT_GE(q, 2);
+  EXPECT_EQ(h, line.value(q));
+}
+
 }  // namespace
 }  // namespace vx
