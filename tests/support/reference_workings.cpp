@@ -117,4 +117,17 @@ void enterDonbassAnalogueDrive(ProjectTable& t) {
   t.setValue(Field::DlinaVirabOtMestaUst, 300.0);
 }
 
+void enterFittingDrive(ProjectTable& t, const QString& fan, int anglePosition) {
+  enterKuzbassRoadheaderDrive(t);
+  t.setValue(Field::METANONOSNOST_G, 8.0);
+  t.setValue(Field::DIAMETRTRUB, 1.0);
+  t.setValue(Field::DLINATRUB, 400.0);
+  t.setValue(Field::DLINATRUB_OT_UST, 350.0);
+  t.setValue(Field::Fan, fan);
+  t.setValue(
+      Field::CoolerStore,
+      u"<CoolerStore Name=\"%1\"><NormalCharacter/><ReversCharacter/></CoolerStore>"_s.arg(fan));
+  t.setValue(Field::ActiveCoolerAngle, anglePosition);
+}
+
 }  // namespace vx::test

@@ -34,4 +34,9 @@ void enterCrossedSeams(Project& p, int workingId);
 // Izp 3.73, Ip 5.70, Ippoln 6.17.
 void enterDonbassAnalogueDrive(ProjectTable& t);
 
+// A Kuzbass roadheader drive with a 1.0 m flexible duct whose duty fits the
+// sample fans "Демо-8" and "Демо-10"; the fan is chosen by name (the kept
+// fan's XML names it) and blade-angle position.
+void enterFittingDrive(ProjectTable& t, const QString& fan, int anglePosition);
+
 }  // namespace vx::test
