@@ -3,6 +3,7 @@
 #include "app/console_prompts.h"
 #include "calc/calculation_run.h"
 #include "calc/derived_inputs.h"
+#include "ductfan/fan_store.h"
 #include "model/project_session.h"
 #include "model/variant_convert.h"
 
@@ -24,9 +25,13 @@ constexpr int kExitOk = 0;
 constexpr int kExitCalcErrors = 1;
 constexpr int kExitUnusable = 2;
 
-// The results shown per working.
-constexpr vx::Field kResultFields[] = {vx::Field::Qzp, vx::Field::Qp,  vx::Field::Qv,
-                                       vx::Field::hv,  vx::Field::Qvr, vx::Field::Hvr};
+// The results shown per working: air in m³/min, pressures in daPa.
+constexpr vx::Field kResultFields[] = {vx::Field::Qzp,  vx::Field::Qp,  vx::Field::Qv,
+                                       vx::Field::hv,   vx::Field::Qvr, vx::Field::Hvr,
+                                       vx::Field::Qzpr, vx::Field::Qpr};
+// The checks: 1 passed, 0 failed.
+constexpr vx::Field kCheckFields[] = {vx::Field::VALID714, vx::Field::VALID716,
+                                      vx::Field::VALIDKONCMETAN, vx::Field::VALIDKONCCO2};
 
 const QString kHelp =
     uR"(Использование:
@@ -50,6 +55,19 @@ QString fieldOfRow(const QString& row) {
   return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
 }
 
+// The blade angle of the working's chosen curve, from the fan kept with it.
+QString bladeAngle(const vx::ProjectTable& table, vx::RowKey key) {
+  vx::CoolerStore fan;
+  try {
+    fan.loadFromXml(vx::variantToString(table.storedValue(key, vx::Field::CoolerStore)));
+  } catch (const std::exception&) {
+    return QString();
+  }
+  const int index = vx::variantToInt(table.storedValue(key, vx::Field::ActiveCoolerAngle));
+  if (index < 0 || index >= fan.NormalCharacter.Angles.count()) return QString();
+  return QString::number(fan.NormalCharacter.Angles[index].Angle);
+}
+
 QString defaultDatabase() {
   QSettings settings(u"Norvelo"_s, u"Ventorixes"_s);
   const QString configured = settings.value(u"CoolerEditProps/DBPath"_s).toString();
@@ -65,15 +83,19 @@ void printText(const vx::Project& project, const vx::Protocol& protocol, bool su
       out << u"\t["_s << e.link->workingName << u": "_s << fieldOfRow(e.link->row) << u"]"_s;
     out << Qt::endl;
   }
-  out << Qt::endl << u"Выработка"_s;
+  out << Qt::endl << u"Выработка\tВМП\tУгол"_s;
   for (vx::Field f : kResultFields) out << u'\t' << vx::fieldName(f);
-  out << Qt::endl;
+  out << u"\tп.7.14\tп.7.16\tCH4\tCO2"_s << Qt::endl;
   const vx::ProjectTable& table = project.table();
   for (vx::RowKey key : table.rowsInOrder()) {
     if (vx::variantToInt(table.storedValue(key, vx::Field::IS_GROUP)) == 1) continue;
-    out << vx::variantToString(table.storedValue(key, vx::Field::shtrek));
+    out << vx::variantToString(table.storedValue(key, vx::Field::shtrek)) << u'\t'
+        << vx::variantToString(table.storedValue(key, vx::Field::Fan)) << u'\t'
+        << bladeAngle(table, key);
     for (vx::Field f : kResultFields)
       out << u'\t' << QString::number(vx::variantToDouble(table.storedValue(key, f)), 'f', 2);
+    for (vx::Field f : kCheckFields)
+      out << u'\t' << (vx::variantToInt(table.storedValue(key, f)) == 1 ? u"да"_s : u"нет"_s);
     out << Qt::endl;
   }
   out << Qt::endl
@@ -96,9 +118,13 @@ void printJson(const vx::Project& project, const vx::Protocol& protocol, bool su
   for (vx::RowKey key : table.rowsInOrder()) {
     if (vx::variantToInt(table.storedValue(key, vx::Field::IS_GROUP)) == 1) continue;
     QJsonObject result{
-        {u"working"_s, vx::variantToString(table.storedValue(key, vx::Field::shtrek))}};
+        {u"working"_s, vx::variantToString(table.storedValue(key, vx::Field::shtrek))},
+        {u"fan"_s, vx::variantToString(table.storedValue(key, vx::Field::Fan))},
+        {u"bladeAngle"_s, bladeAngle(table, key)}};
     for (vx::Field f : kResultFields)
       result.insert(vx::fieldName(f).toString(), vx::variantToDouble(table.storedValue(key, f)));
+    for (vx::Field f : kCheckFields)
+      result.insert(vx::fieldName(f).toString(), vx::variantToInt(table.storedValue(key, f)) == 1);
     results.append(result);
   }
   const QJsonObject root{{u"success"_s, success},
@@ -143,7 +169,14 @@ int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
 
   vx::Protocol protocol;
   vx::Doc doc;
-  const vx::CalcRunResult result = vx::runCalculation(project, protocol, doc, prompts);
+  vx::CalcSettings settings;
+  settings.fanDatabaseFolder = database;
+  vx::CalcRunHooks hooks;
+  hooks.fanFileError = [&](const QString& text) {
+    err << u"Предупреждение: "_s << text << Qt::endl;
+  };
+  const vx::CalcRunResult result =
+      vx::runCalculation(project, protocol, doc, prompts, hooks, vx::CalcPipeline{}, settings);
   if (parser.isSet(json))
     printJson(project, protocol, result.success, out);
   else

@@ -26,6 +26,10 @@ CliRun cli(const QStringList& args) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
+QString sampleDatabase() {
+  return QString::fromUtf8(VX_EXAMPLES "/../DB");
+}
+
 QString example(const char* name) {
   return QString::fromUtf8(VX_EXAMPLES) + u'/' + QString::fromUtf8(name);
 }
@@ -49,20 +53,23 @@ TEST(Cli, UnreadableProjectIsExitTwoWithTheReason) {
 }
 
 TEST(Cli, ComputesTheExampleProject) {
-  const CliRun run = cli({u"calc"_s, example("uchastok5.vnx")});
+  const CliRun run = cli({u"calc"_s, example("uchastok5.vnx"), u"--db"_s, sampleDatabase()});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList lines = run.out.split(u'\n');
   EXPECT_EQ(lines.value(0), u"Проверка параметров (Квершлаг 3 гор. -420 м)..."_s);
   EXPECT_EQ(lines.value(1), u"Расчет (Квершлаг 3 гор. -420 м)..."_s);
-  EXPECT_TRUE(lines.contains(u"Выработка\tQzp\tQp\tQv\thv\tQvr\tHvr"_s));
-  EXPECT_TRUE(run.out.contains(u"Конвейерный штрек 512\t388.80\t391.11"_s));
+  EXPECT_TRUE(lines.contains(
+      u"Выработка\tВМП\tУгол\tQzp\tQp\tQv\thv\tQvr\tHvr\tQzpr\tQpr\tп.7.14\tп.7.16\tCH4\tCO2"_s));
+  EXPECT_TRUE(run.out.contains(u"Конвейерный штрек 512\tДемо-10\t35\t388.80\t391.11"_s))
+      << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(u"Расчет проведен успешно"_s));
 }
 
 TEST(Cli, ErrorsGiveExitOneAndTheRowsStillReachTheOutputFile) {
   QTemporaryDir dir;
   const QString out = dir.filePath(u"out.vnx"_s);
-  const CliRun run = cli({u"calc"_s, example("oshibki.vnx"), u"--out"_s, out});
+  const CliRun run =
+      cli({u"calc"_s, example("oshibki.vnx"), u"--db"_s, sampleDatabase(), u"--out"_s, out});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(
       run.out.contains(u"Не заполнено \"Тип трубопровода\"\t[Штрек с ошибками: TIPTRUB]"_s));
@@ -72,7 +79,8 @@ TEST(Cli, ErrorsGiveExitOneAndTheRowsStillReachTheOutputFile) {
 }
 
 TEST(Cli, JsonHoldsTheProtocolAndTheResults) {
-  const CliRun run = cli({u"calc"_s, example("oshibki.vnx"), u"--json"_s});
+  const CliRun run =
+      cli({u"calc"_s, example("oshibki.vnx"), u"--db"_s, sampleDatabase(), u"--json"_s});
   EXPECT_EQ(run.exitCode, 1);
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -88,6 +96,7 @@ TEST(Cli, JsonHoldsTheProtocolAndTheResults) {
   const QJsonArray results = root.value(u"results"_s).toArray();
   ASSERT_EQ(results.size(), 2);
   EXPECT_EQ(results.at(0).toObject().value(u"Qzp"_s).toDouble(), 388.8);
+  EXPECT_EQ(results.at(0).toObject().value(u"fan"_s).toString(), u"Демо-10"_s);
 }
 
 }  // namespace
