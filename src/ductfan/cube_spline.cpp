@@ -270,8 +270,7 @@ void CubeSpline::draw(QPainter& painter, const QRect& rect, double x0, double y0
   }
 }
 
-QString CubeSpline::saveToXml() const {
-  XmlOut out(/*indent=*/false);
+void CubeSpline::writeXml(XmlOut& out) const {
   out.start(u"Spline");
   for (int i = 0; i < count_; ++i) {
     out.start(u"Point");
@@ -280,6 +279,11 @@ QString CubeSpline::saveToXml() const {
     out.end();
   }
   out.end();
+}
+
+QString CubeSpline::saveToXml() const {
+  XmlOut out(/*indent=*/false);
+  writeXml(out);
   return out.text();
 }
 

@@ -11,6 +11,10 @@
 class QPainter;
 
 namespace vx {
+class XmlOut;
+}
+
+namespace vx {
 
 // An index outside the points of a spline.
 class ERangeCheck : public std::out_of_range {
@@ -61,6 +65,8 @@ class CubeSpline {
 
   // The points as XML: root "Spline", one "Point" with attributes X and Y each.
   QString saveToXml() const;
+  // The same element written into a larger document.
+  void writeXml(XmlOut& out) const;
   // Adds the points of such a text (AutoBuild switched off, not built).
   // Raises std::runtime_error for malformed XML, a number that does not
   // convert or a point without X or Y; the points added before stay.

@@ -30,7 +30,7 @@ inline constexpr QStringView kFaceAirFailed = u"Возникла ошибка п
 inline constexpr QStringView kVelocityDifference = u"Разница скоростей";
 inline constexpr QStringView kDuctCharacteristicFailed =
     u"Возникла ошибка при построении сплайна характеристики трубопровода.";
-inline constexpr QStringView kFanNotInDatabase = u"Указанного ВМП нет в локальной БД!";
+inline constexpr QStringView kFanMissingFromDatabase = u"Указанного ВМП нет в локальной БД!";
 inline constexpr QStringView kWrongDiameter =
     u"Диаметр может быть или <=0.5 или равен 0.6, 0.8, 1.0, 1.2, 1.5!";
 

@@ -88,14 +88,7 @@ void writeCharacter(XmlOut& out, QStringView name, const CoolerCharacter& c) {
     out.start(u"Angle");
     out.attribute(u"Value", QString::number(a.Angle));
     out.attribute(u"RotSpeed", QString::number(a.RotSpeed));
-    out.start(u"Spline");
-    for (int p = 0; p < a.Spline.count(); ++p) {
-      out.start(u"Point");
-      out.attribute(u"X", formatXmlReal(a.Spline.getX(p)));
-      out.attribute(u"Y", formatXmlReal(a.Spline.getY(p)));
-      out.end();
-    }
-    out.end();
+    a.Spline.writeXml(out);
     out.end();
   }
   out.end();

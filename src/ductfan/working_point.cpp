@@ -59,7 +59,7 @@ void scaleToScheme(CoolerStore& fan, int schemeCode) {
 CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QString& name,
                                        int schemeCode) {
   const int index = name.isEmpty() ? -1 : database.indexOfName(name);
-  if (index < 0) throw ENoVMPInDB(texts::kFanNotInDatabase.toString());
+  if (index < 0) throw ENoVMPInDB(texts::kFanMissingFromDatabase.toString());
   CoolerStore fan = database.fans()[static_cast<size_t>(index)];
   scaleToScheme(fan, schemeCode);
   return fan;

@@ -15,16 +15,6 @@ constexpr std::array<BedFieldInfo, kBedFieldCount> kInfos{{
 #undef VX_BED_FIELD
 }};
 
-void fromVariant(const QVariant& v, QString& out) {
-  out = variantToString(v);
-}
-void fromVariant(const QVariant& v, qint32& out) {
-  out = variantToInt(v);
-}
-void fromVariant(const QVariant& v, double& out) {
-  out = variantToDouble(v);
-}
-
 }  // namespace
 
 const BedFieldInfo& bedFieldInfo(BedField field) {
@@ -66,7 +56,7 @@ void Bed::setValue(BedField field, const QVariant& value) {
   switch (field) {
 #define VX_BED_FIELD(name, type, width) \
   case BedField::name:                  \
-    fromVariant(value, name);           \
+    assignFromVariant(value, name);     \
     return;
 #include "model/bed_fields.def"
 #undef VX_BED_FIELD

@@ -18,16 +18,7 @@ QVariant toVariant(const JpegPicture& v) {
   return QVariant::fromValue(v);
 }
 
-void fromVariant(const QVariant& v, QString& out) {
-  out = variantToString(v);
-}
-void fromVariant(const QVariant& v, qint32& out) {
-  out = variantToInt(v);
-}
-void fromVariant(const QVariant& v, double& out) {
-  out = variantToDouble(v);
-}
-void fromVariant(const QVariant& v, JpegPicture& out) {
+void assignFromVariant(const QVariant& v, JpegPicture& out) {
   if (v.canConvert<JpegPicture>() && v.typeId() == qMetaTypeId<JpegPicture>())
     out = v.value<JpegPicture>();
   else
@@ -51,7 +42,7 @@ void Doc::setValue(Field field, const QVariant& value) {
   switch (field) {
 #define VX_FIELD(name, type, column, width, unit) \
   case Field::name:                               \
-    fromVariant(value, name);                     \
+    assignFromVariant(value, name);               \
     return;
 #include "model/doc_fields.def"
 #undef VX_FIELD

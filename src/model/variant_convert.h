@@ -13,4 +13,15 @@ qint32 variantToInt(const QVariant& value);
 double variantToDouble(const QVariant& value);
 QString variantToString(const QVariant& value);
 
+// The same conversions, into a variable of the type.
+inline void assignFromVariant(const QVariant& value, QString& out) {
+  out = variantToString(value);
+}
+inline void assignFromVariant(const QVariant& value, qint32& out) {
+  out = variantToInt(value);
+}
+inline void assignFromVariant(const QVariant& value, double& out) {
+  out = variantToDouble(value);
+}
+
 }  // namespace vx
