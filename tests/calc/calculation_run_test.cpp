@@ -274,5 +274,20 @@ TEST_F(CalculationRunTest, ErrorLineLeadsToItsWorkingAndRow) {
   EXPECT_EQ(goToErrorLine(project, error), std::nullopt) << "no working of that name any more";
 }
 
+TEST_F(CalculationRunTest, ALineRecordedManyTimesInAWorkingIsListedOnce) {
+  const RowKey key = addWorking(u"Штрек"_s);
+  project.table().setCurrent(key);
+  project.table().edit();
+  project.table().setValue(Field::TIPTRUB, u"жесткий"_s);
+  project.table().setValue(Field::SPOSOBUPLOTN, u"Резиновыми прокладками"_s);
+  project.table().setValue(Field::SOSTTRUB, u"новые"_s);
+  project.table().setValue(Field::DIAMETRTRUB, 1.3);  // checked each time the duct is computed
+  project.table().setValue(Field::DLINAZVENA, 4.0);
+  project.table().post();
+  EXPECT_FALSE(run().success) << "the working still counts as failed";
+  ASSERT_EQ(protocol.errorCount(), 1) << protocolTexts().join(u'\n').toStdString();
+  EXPECT_EQ(onlyError().link->row, u"vgParamsDIAMETRTRUB"_s);
+}
+
 }  // namespace
 }  // namespace vx
