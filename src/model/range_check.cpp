@@ -42,8 +42,8 @@ void checkInRange(ErrorSink& sink, bool includeLeft, bool includeRight, QStringV
                 gridRowName(gridRow));
 }
 
-void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value,
-                    double left, double right) {
+void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value, double left,
+                    double right) {
   if (inInterval(includeLeft, includeRight, value, left, right)) return;
   const GridRow& gridRow = requireRow(row);
   throw ECalcException(rangeMessage(gridRow, includeLeft, includeRight, left, right, u"; "),

@@ -26,7 +26,7 @@ void checkInRange(ErrorSink& sink, bool includeLeft, bool includeRight, QStringV
                   double value, double left, double right);
 
 // Raises ECalcException for a violation of the interval.
-void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value,
-                    double left, double right);
+void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value, double left,
+                    double right);
 
 }  // namespace vx

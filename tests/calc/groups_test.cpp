@@ -119,7 +119,8 @@ TEST_F(GroupsTest, SuppliersMustBeExactlyOne) {
       runGroups();
       FAIL();
     } catch (const ECalcException& e) {
-      EXPECT_EQ(e.message(), u"В группе \"%1\" нет воздухоподающих выработок, что недопустимо."_s.arg(g));
+      EXPECT_EQ(e.message(),
+                u"В группе \"%1\" нет воздухоподающих выработок, что недопустимо."_s.arg(g));
       EXPECT_EQ(e.row(), u"vgParamsVOZDUHOPODACHA"_s);
     }
     EXPECT_DOUBLE_EQ(num(project.table().findByName(u"А"_s), Field::RASHODVMESTEUST), 429)
@@ -133,7 +134,9 @@ TEST_F(GroupsTest, SuppliersMustBeExactlyOne) {
     runGroups();
     FAIL();
   } catch (const ECalcException& e) {
-    EXPECT_EQ(e.message(), u"В группе \"%1\" имеется несколько воздухоподающих выработок, что недопустимо."_s.arg(g));
+    EXPECT_EQ(
+        e.message(),
+        u"В группе \"%1\" имеется несколько воздухоподающих выработок, что недопустимо."_s.arg(g));
   }
 }
 
@@ -144,9 +147,9 @@ TEST_F(GroupsTest, ChecksFailWhereTheAirIsShort) {
     LoadingScope loading(project);
     project.table().setCurrent(key);
     project.table().edit();
-    project.table().setValue(Field::Ipar, 1.0);   // 143 < 1 · 100 / 0.4 = 250
+    project.table().setValue(Field::Ipar, 1.0);    // 143 < 1 · 100 / 0.4 = 250
     project.table().setValue(Field::Ippoln, 2.0);  // 7.16: 222 > Qupar 150.15
-    project.table().setValue(Field::Izp, 1.5);    // 200 < (1.5 + 1.43) · 100 / 0.9
+    project.table().setValue(Field::Izp, 1.5);     // 200 < (1.5 + 1.43) · 100 / 0.9
     project.table().post();
   }
   runGroups();
