@@ -169,8 +169,10 @@ void calcGroups(CalcContext& ctx) {
 
     int valid714 = 1, valid716 = 1, validMethane = 1, validCO2 = 1;
     // Item 7.14: enough air where the fans stand.
-    if (air < fin(Ipar * 100 / (0.5 - C0)) || air < fin(Iparug * 100 / (0.25 - C0co2)))
-      valid714 = 0;
+    // Both tests are made, so that either division by zero ends the phase.
+    const double neededForMethane = fin(Ipar * 100 / (0.5 - C0));
+    const double neededForCO2 = fin(Iparug * 100 / (0.25 - C0co2));
+    if (air < neededForMethane || air < neededForCO2) valid714 = 0;
     // Item 7.16: the group's gases diluted by the air at the paired workings.
     const bool co2 = getInt(key, Field::CALC_CO2) == 1;
     const double value716Methane = round2(Ippar * 100 / (C - C0));

@@ -306,8 +306,10 @@ void CubeSpline::loadFromXml(const QString& xml) {
       const QXmlStreamAttributes a = reader.attributes();
       if (!a.hasAttribute(QStringLiteral("X")) || !a.hasAttribute(QStringLiteral("Y")))
         fail("a point without X or Y");
-      const auto x = parseXmlReal(a.value(QStringLiteral("X")).toString());
-      const auto y = parseXmlReal(a.value(QStringLiteral("Y")).toString());
+      const QString xText = a.value(QStringLiteral("X")).toString();
+      const QString yText = a.value(QStringLiteral("Y")).toString();
+      const auto x = xText.trimmed().isEmpty() ? std::nullopt : parseXmlReal(xText);
+      const auto y = yText.trimmed().isEmpty() ? std::nullopt : parseXmlReal(yText);
       if (!x || !y) fail("a coordinate that is not a number");
       addPoint(*x, *y);
       reader.skipCurrentElement();

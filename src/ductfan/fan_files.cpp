@@ -114,7 +114,7 @@ void readCl2Character(Tokens& in, CoolerCharacter& c) {
   const int curves = in.integer(0, kMaxCurves);
   in.restOfLine();
   for (int k = 0; k < curves; ++k) {
-    const int angle = in.integer(-90, 90);
+    const int angle = in.integer(INT_MIN, INT_MAX);
     const int rotSpeed = in.integer(INT_MIN, INT_MAX);
     const int points = in.integer(0, kMaxPoints);
     in.restOfLine();
@@ -178,7 +178,7 @@ CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName) {
     int curves = 0;
     while (!in.atEnd()) {
       if (++curves > kMaxCurves) unreadable(fileName, u"слишком много кривых"_s);
-      const int angle = in.integer(-90, 90);
+      const int angle = in.integer(INT_MIN, INT_MAX);
       const int points = in.integer(0, kMaxPoints);
       in.restOfLine();
       readCurve(in, fan.NormalCharacter, angle, 0, points);

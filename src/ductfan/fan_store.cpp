@@ -98,13 +98,22 @@ void writeCharacter(XmlOut& out, QStringView name, const CoolerCharacter& c) {
   throw std::runtime_error("CoolerStore: " + why);
 }
 
-// A missing or unreadable number reads as 0, the form's own rule.
+// A missing number reads as 0, the form's own rule; one that is there must
+// be a number.
 double real(const QXmlStreamAttributes& a, QStringView name) {
-  return parseXmlReal(a.value(name.toString()).toString()).value_or(0);
+  if (!a.hasAttribute(name.toString())) return 0;
+  const QString text = a.value(name.toString()).toString();
+  const auto value = text.trimmed().isEmpty() ? std::nullopt : parseXmlReal(text);
+  if (!value) fail("attribute " + name.toString().toStdString() + " is not a number");
+  return *value;
 }
 
 int integer(const QXmlStreamAttributes& a, QStringView name) {
-  return parseXmlInt(a.value(name.toString()).toString()).value_or(0);
+  if (!a.hasAttribute(name.toString())) return 0;
+  const QString text = a.value(name.toString()).toString();
+  const auto value = text.trimmed().isEmpty() ? std::nullopt : parseXmlInt(text);
+  if (!value) fail("attribute " + name.toString().toStdString() + " is not a whole number");
+  return *value;
 }
 
 void readCharacter(QXmlStreamReader& reader, CoolerCharacter& c) {

@@ -142,7 +142,7 @@ TEST(CubeSpline, XmlRoundTripAndErrors) {
 
   for (const QString& bad :
        {u"<Spline><Point X=\"1\"/></Spline>"_s, u"<Spline><Point X=\"a\" Y=\"1\"/></Spline>"_s,
-        u"<Spline><Point"_s, u""_s})
+        u"<Spline><Point X=\"\" Y=\"1\"/></Spline>"_s, u"<Spline><Point"_s, u""_s})
     EXPECT_THROW(CubeSpline().loadFromXml(bad), std::runtime_error) << bad.toStdString();
   CubeSpline partial;
   EXPECT_THROW(partial.loadFromXml(u"<Spline><Point X=\"1\" Y=\"2\"/><Point Y=\"3\"/></Spline>"_s),

@@ -103,7 +103,7 @@ TEST(Cl2, UnreadableFilesSayWhy) {
       {"huge",
        "FILEID={371D4804-8F71-4BE8-8C40-53AB5A54BE1F}\r\nX\r\n0 1 0 1 1 1\r\n1\r\n0 0 "
        "2000000000\r\n"},
-      {"angle", "X\r\n0 1 0 1 1 1\r\n120 1\r\n1\r\n1\r\n"},
+      {"angle", "X\r\n0 1 0 1 1 1\r\n1.5 1\r\n1\r\n1\r\n"},
       {"codepage", QByteArray("\x98\r\n0 1 0 1 1 1\r\n")},
       {"empty", QByteArray()},
   };
@@ -170,7 +170,8 @@ TEST(FanXml, RoundTripAndTheFormsOwnRules) {
       const QString& bad :
       {u"<CoolerStore><NormalCharacter/></CoolerStore>"_s,
        u"<CoolerStore><NormalCharacter><Angle Value=\"1\"/></NormalCharacter><ReversCharacter/></CoolerStore>"_s,
-       u"<CoolerStore"_s})
+       u"<CoolerStore"_s,
+       u"<CoolerStore><NormalCharacter MaxQ=\"много\"/><ReversCharacter/></CoolerStore>"_s})
     EXPECT_THROW(CoolerStore().loadFromXml(bad), std::runtime_error) << bad.toStdString();
 }
 
