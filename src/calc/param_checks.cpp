@@ -65,12 +65,6 @@ constexpr CheckRule kRules[] = {
     {u"Kd", 0, 0.95, true, true},
 };
 
-const GridRow& requireRow(QStringView name) {
-  const GridRow* row = findGridRow(name);
-  if (!row) throw std::runtime_error("no grid row");
-  return *row;
-}
-
 bool isEmpty(const QVariant& v) {
   return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
@@ -92,7 +86,8 @@ void checkParams(CalcContext& ctx) {
       const QVariant stored = table.value(*field);
       if (!rule.left && !rule.right) {
         if (isEmpty(stored))
-          ctx.addError(texts::kNotFilledPrefix + requireRow(rule.field).caption + u'"', rowName);
+          ctx.addError(texts::kNotFilledPrefix + requireGridRow(rule.field).caption + u'"',
+                       rowName);
         continue;
       }
       const double value = variantToDouble(stored);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <stdexcept>
+
 #include <array>
 
 namespace vx {
@@ -180,6 +182,12 @@ const GridRow* findGridRow(QStringView fieldOrRowName) {
       !rowsByName().contains(name.toString().toUpper()))
     name = name.mid(kRowPrefix.size());
   return rowsByName().value(name.toString().toUpper(), nullptr);
+}
+
+const GridRow& requireGridRow(QStringView fieldOrRowName) {
+  const GridRow* row = findGridRow(fieldOrRowName);
+  if (!row) throw std::runtime_error("no grid row");
+  return *row;
 }
 
 QString gridRowName(const GridRow& row) {

@@ -27,6 +27,10 @@ std::span<const GridRow> gridRows();
 // ("vgParams" + field name), letter case ignored; nullptr when there is none.
 const GridRow* findGridRow(QStringView fieldOrRowName);
 
+// The same, for a caller that needs the row: raises std::runtime_error when
+// there is none.
+const GridRow& requireGridRow(QStringView fieldOrRowName);
+
 // "vgParams" + the row's name.
 QString gridRowName(const GridRow& row);
 

@@ -151,21 +151,28 @@ QByteArray fromHex(const QString& text, QStringView element) {
   return QByteArray::fromHex(latin);
 }
 
+// The number of a simple element; a text that is not one breaks the file.
+qint32 intOf(const QString& text, QStringView element) {
+  const auto v = parseXmlInt(text);
+  if (!v) broken(u"Неверное целое число в элементе "_s + element + u": "_s + text);
+  return *v;
+}
+
+double realOf(const QString& text, QStringView element) {
+  const auto v = parseXmlReal(text);
+  if (!v) broken(u"Неверное число в элементе "_s + element + u": "_s + text);
+  return *v;
+}
+
 void setFromText(Doc& d, Field f, const QString& text) {
   switch (fieldInfo(f).type) {
-    case FieldType::Integer: {
-      const auto v = parseXmlInt(text);
-      if (!v) broken(u"Неверное целое число в элементе "_s + fieldName(f) + u": "_s + text);
-      d.setValue(f, *v);
+    case FieldType::Integer:
+      d.setValue(f, intOf(text, fieldName(f)));
       break;
-    }
     case FieldType::Double:
-    case FieldType::Date: {
-      const auto v = parseXmlReal(text);
-      if (!v) broken(u"Неверное число в элементе "_s + fieldName(f) + u": "_s + text);
-      d.setValue(f, *v);
+    case FieldType::Date:
+      d.setValue(f, realOf(text, fieldName(f)));
       break;
-    }
     case FieldType::String:
       d.setValue(f, text);
       break;
@@ -248,18 +255,12 @@ Bed readBed(QXmlStreamReader& reader) {
     seen.insert(name);
     const QString text = readSimpleText(reader);
     switch (bedFieldInfo(*field).type) {
-      case BedFieldType::Integer: {
-        const auto v = parseXmlInt(text);
-        if (!v) broken(u"Неверное целое число в элементе "_s + name + u": "_s + text);
-        bed.setValue(*field, *v);
+      case BedFieldType::Integer:
+        bed.setValue(*field, intOf(text, name));
         break;
-      }
-      case BedFieldType::Double: {
-        const auto v = parseXmlReal(text);
-        if (!v) broken(u"Неверное число в элементе "_s + name + u": "_s + text);
-        bed.setValue(*field, *v);
+      case BedFieldType::Double:
+        bed.setValue(*field, realOf(text, name));
         break;
-      }
       case BedFieldType::String:
         bed.setValue(*field, text);
         break;

@@ -12,12 +12,6 @@ namespace {
 constexpr QStringView kWrongValuePrefix = u"Неверное значение параметра \"";
 constexpr QStringView kWrongValueMiddle = u"\". Значения должны лежать в пределах ";
 
-const GridRow& requireRow(QStringView name) {
-  const GridRow* row = findGridRow(name);
-  if (!row) throw std::runtime_error("no grid row");
-  return *row;
-}
-
 // The two operations differ only in the separator between the bounds.
 QString rangeMessage(const GridRow& row, bool includeLeft, bool includeRight, double left,
                      double right, QStringView separator) {
@@ -37,7 +31,7 @@ bool inInterval(bool includeLeft, bool includeRight, double value, double left, 
 void checkInRange(ErrorSink& sink, bool includeLeft, bool includeRight, QStringView row,
                   double value, double left, double right) {
   if (inInterval(includeLeft, includeRight, value, left, right)) return;
-  const GridRow& gridRow = requireRow(row);
+  const GridRow& gridRow = requireGridRow(row);
   sink.addError(rangeMessage(gridRow, includeLeft, includeRight, left, right, u", "),
                 gridRowName(gridRow));
 }
@@ -45,7 +39,7 @@ void checkInRange(ErrorSink& sink, bool includeLeft, bool includeRight, QStringV
 void requireInRange(bool includeLeft, bool includeRight, QStringView row, double value, double left,
                     double right) {
   if (inInterval(includeLeft, includeRight, value, left, right)) return;
-  const GridRow& gridRow = requireRow(row);
+  const GridRow& gridRow = requireGridRow(row);
   throw ECalcException(rangeMessage(gridRow, includeLeft, includeRight, left, right, u"; "),
                        gridRowName(gridRow));
 }
