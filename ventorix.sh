@@ -12,19 +12,33 @@ PACKAGES=(
   cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  locales
 )
 
+# Our users run Russian systems: the tests run under this locale as well.
+RU_LOCALE=ru_RU.UTF-8
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 install_deps() {
+  install_packages
+  locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || {
+    echo "Generating the locale $RU_LOCALE"
+    as_root localedef -i ru_RU -f UTF-8 "$RU_LOCALE"
+  }
+}
+
+install_packages() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -37,9 +51,15 @@ build() {
   cmake --build "$dir" -j "$(jobs)"
 }
 
+# Every test, once under a plain locale and once under the Russian one
+# (decimal comma, Cyrillic messages).
 run_tests() {
-  local dir=$1
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j "$(jobs)" --output-on-failure
+  local dir=$1 lang
+  for lang in C.UTF-8 "$RU_LOCALE"; do
+    echo "== tests in $dir under LANG=$lang"
+    LANG=$lang LC_ALL=$lang QT_QPA_PLATFORM=offscreen \
+      ctest --test-dir "$dir" -j "$(jobs)" --output-on-failure
+  done
 }
 
 case "${1:-}" in

@@ -1,8 +1,9 @@
 #include "ductfan/fan_chart.h"
 
+#include "model/number_format.h"
+
 #include <QFontMetrics>
 #include <QImage>
-#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
@@ -24,10 +25,11 @@ int px(double v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
-// A scale label: two decimals below 10, one below 100, none from 100 on.
+// A scale label: two decimals below 10, one below 100, none from 100 on;
+// the user's decimal separator, no digit grouping.
 QString label(double v) {
   const int decimals = std::abs(v) < 10 ? 2 : std::abs(v) < 100 ? 1 : 0;
-  return QLocale().toString(v, 'f', decimals);
+  return formatFixed(v, decimals);
 }
 
 // The plot in the corner coordinates of the charts: right and bottom are the

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -141,10 +141,12 @@ void writeCharacter(QByteArray& out, const CoolerCharacter& c) {
 }  // namespace
 
 QByteArray formatCl2Real(double value) {
+  // d.dddddddddddddde±xx; to_chars, unlike printf, ignores the C locale.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14E", std::abs(value));  // d.ddddddddddddddE±xx
-  QByteArray text(buffer);
-  const qsizetype e = text.indexOf('E');
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                     std::chars_format::scientific, 14);
+  const QByteArray text(buffer, written.ptr - buffer);
+  const qsizetype e = text.indexOf('e');
   const char sign = text.at(e + 1);
   const int exponent = text.mid(e + 2).toInt();
   QByteArray result(value < 0 ? "-" : " ");

@@ -1,7 +1,7 @@
 #include "model/xml_values.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace vx {
@@ -10,9 +10,11 @@ QString formatXmlReal(double value) {
   // A value that is not a number has no text a reader accepts; the
   // calculation never stores one, and a file must stay readable.
   if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+  // to_chars, unlike printf, ignores the C library's locale.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  QString text = QString::fromLatin1(buffer);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  const QString text = QString::fromLatin1(buffer, written.ptr - buffer).toUpper();
   const qsizetype e = text.indexOf(u'E');
   QString mantissa = e < 0 ? text : text.left(e);
   QString exponent = e < 0 ? QString() : text.mid(e + 1);

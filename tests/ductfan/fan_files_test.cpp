@@ -1,5 +1,6 @@
 #include "ductfan/fan_files.h"
 #include "ductfan/fan_database.h"
+#include "support/locale_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ QByteArray readBytes(const QString& path) {
 }
 
 TEST(Cl2, RealsHaveTheirFixedLayout) {
+  test::LocaleGuard russian(QLocale(QLocale::Russian));  // the point stays a point
   EXPECT_EQ(formatCl2Real(500), QByteArray(" 5.00000000000000E+0002"));
   EXPECT_EQ(formatCl2Real(-0.0125), QByteArray("-1.25000000000000E-0002"));
   EXPECT_EQ(formatCl2Real(0), QByteArray(" 0.00000000000000E+0000"));

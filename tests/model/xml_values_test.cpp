@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -33,7 +35,10 @@ TEST(XmlReal, ShortestTextWithAPointAlways) {
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(formatXmlReal(value), text) << value;
-    EXPECT_EQ(parseXmlReal(text), std::stod(text.toStdString())) << text.toStdString();
+    const std::string digits = text.toStdString();
+    double expected = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+    EXPECT_EQ(parseXmlReal(text), expected) << digits;
   }
 }
 
