@@ -58,11 +58,3 @@ BENCHMARK(BM_CopyRecordsBaseline)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculationRun)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -59,11 +59,3 @@ BENCHMARK(BM_ReadFilesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

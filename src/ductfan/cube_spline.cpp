@@ -1,5 +1,6 @@
 #include "ductfan/cube_spline.h"
 
+#include "ductfan/pixels.h"
 #include "model/xml_out.h"
 #include "model/xml_values.h"
 
@@ -11,14 +12,6 @@
 #include <cmath>
 
 namespace vx {
-namespace {
-
-// Rounds halves to even, as the pixel mapping does.
-int px(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-
-}  // namespace
 
 bool CubeSpline::sameX(double a, double b) {
   return std::abs(a - b) <= std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
@@ -236,8 +229,8 @@ void CubeSpline::draw(QPainter& painter, const QRect& rect, double x0, double y0
                       double ky, quint8 pointRadius, int selected,
                       const QColor& selectedColour) const {
   if (count_ == 0 || !(kx > 0) || !(ky > 0)) return;
-  const auto sx = [&](double x) { return px((x - x0) * kx + rect.left()); };
-  const auto sy = [&](double y) { return px(rect.bottom() - (y - y0) * ky); };
+  const auto sx = [&](double x) { return toPixel((x - x0) * kx + rect.left()); };
+  const auto sy = [&](double y) { return toPixel(rect.bottom() - (y - y0) * ky); };
   if (built_) {
     if (count_ == 2) {
       painter.drawLine(sx(x_[0]), sy(y_[0]), sx(x_[1]), sy(y_[1]));

@@ -1,5 +1,7 @@
 #include "ductfan/fan_chart.h"
 
+#include "ductfan/chart_grid.h"
+#include "ductfan/pixels.h"
 #include "model/number_format.h"
 
 #include <QFontMetrics>
@@ -20,10 +22,6 @@ const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 128, 0);
-
-int px(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
 
 // A scale label: two decimals below 10, one below 100, none from 100 on;
 // the user's decimal separator, no digit grouping.
@@ -57,8 +55,8 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   const double MinH = family.MinH;
   const double kx = plot.width() / std::abs(family.MaxQ - MinQ);
   const double ky = plot.height() / std::abs(family.MaxH - MinH);
-  const auto X = [&](double q) { return plot.left + 1 + px((q - MinQ) * kx); };
-  const auto Y = [&](double h) { return plot.bottom - 1 - px((h - MinH) * ky); };
+  const auto X = [&](double q) { return plot.left + 1 + toPixel((q - MinQ) * kx); };
+  const auto Y = [&](double h) { return plot.bottom - 1 - toPixel((h - MinH) * ky); };
   const auto shownQ = [&](double q) { return chart.qDims == 1 ? q * 60 : q; };
   const auto shownH = [&](double h) { return chart.hDims == 0 ? h * 0.980665 : h; };
 
@@ -71,7 +69,7 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   painter.drawLine(plot.right, plot.top, plot.left, plot.top);
   painter.setPen(Qt::black);
   const int textHeight = metrics.height();
-  const int titleTop = plot.top - px(1.5 * textHeight);
+  const int titleTop = plot.top - toPixel(1.5 * textHeight);
   painter.drawText(QPoint(plot.left, titleTop + metrics.ascent()),
                    chart.hDims == 0 ? u"H, даПа"_s : u"H, мм.вод.ст."_s);
   const QString qTitle = chart.qDims == 0 ? u"Q, м3/с"_s : u"Q, м3/мин"_s;
@@ -82,39 +80,31 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
                           titleTop + metrics.ascent()),
                    chart.title);
 
-  // Grid and scale labels, never overlapping.
-  if (kx > 0 && std::isfinite(kx) && family.dq > 0) {
-    const int every = static_cast<int>(std::trunc((metrics.horizontalAdvance(u"0.00"_s) + 4) /
-                                                  (family.dq * kx))) +
-                      1;
-    for (int k = 1;; ++k) {
-      const double q = MinQ + k * family.dq;
-      if (q > family.MaxQ) break;
-      painter.setPen(kGrey);
-      painter.drawLine(X(q), Y(MinH), X(q), Y(family.MaxH));
-      if (k % every != 0) continue;
-      painter.setPen(Qt::black);
-      const QString text = label(shownQ(q));
-      painter.drawText(
-          QPoint(X(q) - metrics.horizontalAdvance(text) / 2, plot.bottom + 3 + metrics.ascent()),
-          text);
-    }
-  }
-  if (ky > 0 && std::isfinite(ky) && family.dh > 0) {
-    const int every = static_cast<int>(std::trunc((metrics.height() + 4) / (family.dh * ky))) + 1;
-    for (int k = 1;; ++k) {
-      const double h = MinH + k * family.dh;
-      if (h > family.MaxH) break;
-      painter.setPen(kGrey);
-      painter.drawLine(X(MinQ), Y(h), X(family.MaxQ), Y(h));
-      if (k % every != 0) continue;
-      painter.setPen(Qt::black);
-      const QString text = label(shownH(h));
-      painter.drawText(QPoint(plot.left - 3 - metrics.horizontalAdvance(text),
-                              Y(h) - textHeight / 2 + metrics.ascent()),
-                       text);
-    }
-  }
+  // Equal ends of an axis give an infinite scale: then no point has its
+  // place on the plot, and only the frame, titles and origin values are drawn.
+  const auto usable = [](double k) { return k > 0 && std::isfinite(k); };
+  const bool scaled = usable(kx) && usable(ky);
+
+  // Grid and scale labels, never overlapping. The grid costs no more than
+  // the plot has pixels, whatever the step or the axes' range.
+  const GridAxis qAxis{MinQ, family.MaxQ, scaled ? family.dq : 0, kx};
+  const GridAxis hAxis{MinH, family.MaxH, scaled ? family.dh : 0, ky};
+  painter.setPen(kGrey);
+  walkGridLines(qAxis, [&](double q) { painter.drawLine(X(q), Y(MinH), X(q), Y(family.MaxH)); });
+  walkGridLines(hAxis, [&](double h) { painter.drawLine(X(MinQ), Y(h), X(family.MaxQ), Y(h)); });
+  painter.setPen(Qt::black);
+  walkGridLabels(qAxis, metrics.horizontalAdvance(u"0.00"_s) + 4, [&](double q) {
+    const QString text = label(shownQ(q));
+    painter.drawText(
+        QPoint(X(q) - metrics.horizontalAdvance(text) / 2, plot.bottom + 3 + metrics.ascent()),
+        text);
+  });
+  walkGridLabels(hAxis, metrics.height() + 4, [&](double h) {
+    const QString text = label(shownH(h));
+    painter.drawText(QPoint(plot.left - 3 - metrics.horizontalAdvance(text),
+                            Y(h) - textHeight / 2 + metrics.ascent()),
+                     text);
+  });
   painter.setPen(Qt::black);
   const QString minH = label(shownH(MinH));
   painter.drawText(
@@ -125,7 +115,7 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   if (family.Angles.isEmpty()) {
     const QColor grey = QPalette().color(QPalette::Disabled, QPalette::Text);
     painter.setPen(grey);
-    const int pad = px(0.3 / 2.54 * painter.device()->logicalDpiX());
+    const int pad = toPixel(0.3 / 2.54 * painter.device()->logicalDpiX());
     const QString text = kNoCurves.toString();
     const QRect box(QPoint((plot.left + plot.right) / 2 - metrics.horizontalAdvance(text) / 2,
                            (plot.top + plot.bottom) / 2 - textHeight / 2),
@@ -136,7 +126,7 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
     painter.restore();
     return;
   }
-  if (kx == 0 || ky == 0) {
+  if (!scaled) {
     painter.restore();
     return;
   }
@@ -163,8 +153,8 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
       selected >= 0 && selected < family.Angles.count() ? &family.Angles[selected] : nullptr;
 
   // Selection mode: the operating points and the parabola through them.
-  const auto ax = [&](double q) { return area.left() + px((q - MinQ) * kx); };
-  const auto ay = [&](double h) { return area.bottom() - px((h - MinH) * ky); };
+  const auto ax = [&](double q) { return area.left() + toPixel((q - MinQ) * kx); };
+  const auto ay = [&](double h) { return area.bottom() - toPixel((h - MinH) * ky); };
   if (chart.selectionMode && curve && curve->Spline.count() > 1) {
     const double points[2][2] = {{chart.Q1, chart.H1}, {chart.Q2, chart.H2}};
     if (chart.activeOperatingPoint == 0 || chart.activeOperatingPoint == 1) {
@@ -237,23 +227,31 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   painter.restore();
 }
 
-JpegPicture reportFanChart(const FanChart& chart, CoolerCharacter family) {
+CoolerCharacter reportAxes(const FanChart& chart, CoolerCharacter family) {
   family.setLimit(2, std::max(family.MaxQ, chart.Qreq));
   family.setLimit(1, std::min(family.MinQ, chart.Qreq));
   family.setLimit(5, std::max(family.MaxH, chart.Hreq));
   family.setLimit(4, std::min(family.MinH, chart.Hreq));
   const double k = chart.Qreq > 0 ? chart.Hreq / (chart.Qreq * chart.Qreq) : 0;
   family.MinH = std::min(family.MinH, k * family.MinQ * family.MinQ);
+  return family;
+}
 
+QImage reportChartImage(const FanChart& chart, const CoolerCharacter& family) {
+  CoolerCharacter widened = reportAxes(chart, family);
   QImage image(560, 297, QImage::Format_RGB32);
   FanChart report = chart;
   report.background = Qt::white;
   report.selectionMode = false;
   {
     QPainter painter(&image);
-    drawFanChart(painter, image.rect(), report, family);
+    drawFanChart(painter, image.rect(), report, widened);
   }
-  return JpegPicture::fromImage(image);
+  return image;
+}
+
+JpegPicture reportFanChart(const FanChart& chart, const CoolerCharacter& family) {
+  return JpegPicture::fromImage(reportChartImage(chart, family));
 }
 
 }  // namespace vx

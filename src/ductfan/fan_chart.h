@@ -4,6 +4,7 @@
 #include "model/jpeg_picture.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 
 class QPainter;
@@ -40,9 +41,14 @@ struct FanChart {
 void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
                   CoolerCharacter& family);
 
-// The 560 × 297 picture of the report: the family's axes widened to hold the
-// required point, white background, stored as JPEG.
-JpegPicture reportFanChart(const FanChart& chart, CoolerCharacter family);
+// The family's axes widened to hold the required point (and the duct's
+// parabola down to the lower end of Q), as the report picture draws them.
+CoolerCharacter reportAxes(const FanChart& chart, CoolerCharacter family);
+
+// The 560 × 297 picture of the report on those axes, white background; and
+// the same stored as JPEG.
+QImage reportChartImage(const FanChart& chart, const CoolerCharacter& family);
+JpegPicture reportFanChart(const FanChart& chart, const CoolerCharacter& family);
 
 // The texts of the chart.
 inline constexpr QStringView kNoCurves = u"< Углы отсутствуют >";

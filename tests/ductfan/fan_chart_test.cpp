@@ -1,11 +1,17 @@
 #include "ductfan/fan_chart.h"
 
+#include "model/number_format.h"
+#include "support/locale_guard.h"
+#include "support/recording_paint_device.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -128,6 +134,195 @@ TEST(FanChart, ReportPictureIsAJpegOfTheReportSize) {
   const QImage image = picture.toImage();
   EXPECT_EQ(image.size(), QSize(560, 297));
   image.save(QStringLiteral(VX_ARTEFACTS "/report_chart.png"));
+}
+
+// The chart painted on a recording device of the report picture's size.
+std::unique_ptr<test::RecordingPaintDevice> record(const FanChart& chart, CoolerCharacter c) {
+  auto device = std::make_unique<test::RecordingPaintDevice>(560, 297);
+  QPainter painter(device.get());
+  drawFanChart(painter, QRect(0, 0, 560, 297), chart, c);
+  return device;
+}
+
+const QColor kGridGrey(128, 128, 128);
+constexpr int kPlotLeft = 35, kPlotRight = 560 - 35, kPlotTop = 35, kPlotBottom = 297 - 35;
+
+// Grid lines are the grey lines that start on the axes' first pixels (the
+// right and top borders start at the corners).
+int verticalGridLines(const test::RecordingPaintDevice& d) {
+  int n = 0;
+  for (const QLineF& l : d.linesIn(kGridGrey))
+    n += l.x1() == l.x2() && l.y1() == kPlotBottom - 1 && l.y2() < l.y1();
+  return n;
+}
+int horizontalGridLines(const test::RecordingPaintDevice& d) {
+  int n = 0;
+  for (const QLineF& l : d.linesIn(kGridGrey))
+    n += l.y1() == l.y2() && l.x1() == kPlotLeft + 1 && l.x2() > l.x1();
+  return n;
+}
+
+TEST(FanChart, TitlesUnitsAndScaleLabelsFollowTheDisplayUnits) {
+  test::LocaleGuard russian(QLocale(QLocale::Russian));
+  struct Case {
+    int qDims, hDims;
+    QString qTitle, hTitle;
+    QString firstQLabel;  // at 1 m³/s
+    QString firstHLabel;  // at 100 mm w.c.
+    QString lastQLabel;   // at 10 m³/s
+  };
+  const Case cases[] = {
+      {0, 0, u"Q, м3/с"_s, u"H, даПа"_s, u"1,00"_s, u"98,1"_s, u"10,0"_s},
+      {1, 1, u"Q, м3/мин"_s, u"H, мм.вод.ст."_s, u"60,0"_s, u"100"_s, u"600"_s},
+      {1, 0, u"Q, м3/мин"_s, u"H, даПа"_s, u"60,0"_s, u"98,1"_s, u"600"_s},
+  };
+  for (const Case& c : cases) {
+    FanChart chart;
+    chart.qDims = c.qDims;
+    chart.hDims = c.hDims;
+    chart.title = u"Демо-6"_s;
+    const auto device = record(chart, family());
+    const QStringList texts = device->textList();
+    SCOPED_TRACE(texts.join(u" | "_s).toStdString());
+    for (const QString& expected :
+         {c.qTitle, c.hTitle, u"Демо-6"_s, c.firstQLabel, c.firstHLabel, c.lastQLabel})
+      EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    EXPECT_EQ(texts.count(u"0,00"_s), 2) << "the two origin values";
+    // Numbers in plain fixed notation: no digit grouping.
+    const QRegularExpression number(u"^-?[0-9]+(,[0-9]+)?$"_s);
+    for (const QString& t : texts)
+      if (t.front().isDigit()) {
+        EXPECT_TRUE(number.match(t).hasMatch()) << t.toStdString();
+      }
+  }
+}
+
+TEST(FanChart, LabelsNeverOverlapAndLargeNumbersAreNotGrouped) {
+  test::LocaleGuard russian(QLocale(QLocale::Russian));
+  CoolerCharacter c = family();
+  c.MaxQ = 2000;  // 2000 m³/s on 490 pixels, a line every 4 pixels
+  c.dq = 16;
+  c.MaxH = 5000;
+  c.dh = 25;
+  FanChart chart;
+  chart.qDims = 1;
+  chart.hDims = 1;
+  const auto device = record(chart, c);
+  EXPECT_EQ(verticalGridLines(*device), 125) << "every line has its pixel";
+  EXPECT_EQ(horizontalGridLines(*device), 200);
+  std::vector<double> centres;
+  for (const auto& t : device->texts)
+    if (t.position.y() > kPlotBottom && t.text != u"0,00"_s) centres.push_back(t.position.x());
+  ASSERT_GE(centres.size(), 3u);
+  std::sort(centres.begin(), centres.end());
+  for (size_t i = 1; i < centres.size(); ++i)
+    EXPECT_GE(centres[i] - centres[i - 1], QFontMetrics(QFont()).horizontalAdvance(u"0.00"_s))
+        << "labels " << i - 1 << " and " << i;
+  // Four-digit values in plain fixed notation.
+  const QRegularExpression plain(u"^[0-9]{4,}$"_s);
+  EXPECT_TRUE(device->textList().indexOf(plain) >= 0)
+      << device->textList().join(u' ').toStdString();
+}
+
+TEST(FanChart, ZeroStepsAndEqualAxisEndsDrawNoGridAndEqualEndsNoCurves) {
+  struct Case {
+    const char* what;
+    double dq, MinQ, MaxQ;
+    bool usableScale;
+  };
+  const Case cases[] = {
+      {"dq = 0", 0, 0, 10, true},
+      {"MaxQ = MinQ", 1, 5, 5, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CoolerCharacter c = family();
+    c.dq = k.dq;
+    c.MinQ = k.MinQ;
+    c.MaxQ = k.MaxQ;
+    FanChart chart;
+    const CubeSpline pipe = duct(6, 400);
+    chart.duct = &pipe;
+    chart.Qreq = 6;
+    chart.Hreq = 400;
+    chart.selectedCurve = 0;
+    const auto device = record(chart, c);
+    EXPECT_EQ(verticalGridLines(*device), 0);
+    // Without a scale along Q nothing has its place on the plot; the frame,
+    // titles and origin values remain.
+    EXPECT_EQ(horizontalGridLines(*device), k.usableScale ? 10 : 0);
+    EXPECT_EQ(device->linesIn(Qt::black).size(), 2u) << "the frame";
+    EXPECT_EQ(!device->polylines.empty(), k.usableScale) << "curves and the duct";
+    EXPECT_EQ(!device->ellipses.empty(), k.usableScale) << "required and working points";
+    const QStringList texts = device->textList();
+    EXPECT_TRUE(texts.contains(u"Q, м3/с"_s) && texts.contains(u"H, даПа"_s));
+    EXPECT_TRUE(texts.contains(formatFixed(k.MinQ, 2)) && texts.contains(formatFixed(0, 2)));
+  }
+}
+
+TEST(FanChart, WithoutADuctNoRequiredPointNoDuctNoWorkingPointNoWarning) {
+  FanChart chart;
+  chart.Qreq = 9.5;  // would warn with a duct
+  chart.Hreq = 400;
+  chart.selectedCurve = 0;
+  const auto device = record(chart, family());
+  EXPECT_TRUE(device->ellipses.empty());
+  EXPECT_EQ(device->polylines.size(), 2u) << "the two curves only";
+  EXPECT_FALSE(device->textList().contains(kDutyMismatch.toString()));
+}
+
+// Hostile axes: the picture stays what the chart draws, at the cost of the
+// plot's pixels, not of the number of grid steps.
+TEST(FanChart, GridCostIsBoundedByThePlotWhateverTheSteps) {
+  struct Case {
+    const char* what;
+    double MaxQ, dq, MaxH, dh;
+  };
+  const Case cases[] = {
+      {"tiny dh", 10, 1, 1000, 1e-300},
+      {"tiny dq", 10, 1e-300, 1000, 100},
+      {"huge MaxH", 10, 1, 1e300, 100},
+      {"huge MaxQ, tiny step", 1e300, 1e-300, 1e300, 1e-300},
+      {"huge steps", 10, 1e300, 1000, 1e300},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CoolerCharacter c = family();
+    c.MaxQ = k.MaxQ;
+    c.dq = k.dq;
+    c.MaxH = k.MaxH;
+    c.dh = k.dh;
+    const auto device = record(FanChart{}, c);
+    // At most a line per pixel from the axis (offset 0) to its other end.
+    EXPECT_LE(verticalGridLines(*device), kPlotRight - kPlotLeft + 1);
+    EXPECT_LE(horizontalGridLines(*device), kPlotBottom - kPlotTop + 1);
+    EXPECT_LE(device->texts.size(), 200u);
+  }
+  // Where lines crowd, every pixel of the axis holds one, each drawn once.
+  CoolerCharacter dense = family();
+  dense.dh = 1e-300;
+  const auto device = record(FanChart{}, dense);
+  std::set<double> rows;
+  for (const QLineF& l : device->linesIn(kGridGrey))
+    if (l.y1() == l.y2() && l.x1() == kPlotLeft + 1) {
+      EXPECT_TRUE(rows.insert(l.y1()).second) << "row " << l.y1() << " twice";
+    }
+  EXPECT_EQ(rows.size(), static_cast<size_t>(kPlotBottom - kPlotTop + 1)) << "from 0 to 1000 mm";
+}
+
+TEST(FanChart, ReportPictureOfAnExtremeDutyKeepsItsGridWithinThePicture) {
+  // A flexible duct far too long for its diameter: 3.5·10⁹ daPa.
+  FanChart chart;
+  const CubeSpline pipe = duct(2, 3.5e9 / 0.980665);
+  chart.duct = &pipe;
+  chart.Qreq = 2;
+  chart.Hreq = 3.5e9 / 0.980665;
+  chart.selectedCurve = 0;
+  const CoolerCharacter axes = reportAxes(chart, family());
+  EXPECT_EQ(axes.MaxH, chart.Hreq) << "the axis is widened to the required point";
+  const auto device = record(chart, axes);
+  EXPECT_LE(horizontalGridLines(*device), kPlotBottom - kPlotTop + 1);
+  EXPECT_EQ(reportChartImage(chart, family()).size(), QSize(560, 297));
 }
 
 }  // namespace
