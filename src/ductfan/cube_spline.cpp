@@ -1,5 +1,6 @@
 #include "ductfan/cube_spline.h"
 
+#include "ductfan/characteristic_texts.h"
 #include "ductfan/pixels.h"
 #include "model/xml_out.h"
 #include "model/xml_values.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 
 namespace vx {
 
@@ -61,6 +64,49 @@ int CubeSpline::addPoint(double x, double y) {
   const int index = findInsertIndex(x);
   insertPoint(index, x, y);
   return index;
+}
+
+void CubeSpline::addPoints(const std::vector<std::pair<double, double>>& points) {
+  if (points.empty()) return;
+  // addPoint puts a point before the points of an equal abscissa unless a
+  // smaller one exists and none is larger (then it goes after them); each
+  // group of equal abscissae is therefore built from both ends.
+  std::map<double, std::deque<std::pair<double, double>>> groups;
+  for (int i = 0; i < count_; ++i) groups[x_[i]].emplace_back(x_[i], y_[i]);
+  double lowest = count_ > 0 ? x_[0] : 0;
+  double highest = count_ > 0 ? x_[count_ - 1] : 0;
+  bool any = count_ > 0;
+  bool lastAtBack = false;
+  for (const auto& point : points) {
+    const double x = point.first;
+    auto& group = groups[x];
+    lastAtBack = any && x > lowest && x >= highest;
+    if (lastAtBack)
+      group.push_back(point);
+    else
+      group.push_front(point);
+    lowest = any ? std::min(lowest, x) : x;
+    highest = any ? std::max(highest, x) : x;
+    any = true;
+  }
+  const int total = count_ + static_cast<int>(points.size());
+  resize(total);
+  int i = 0;
+  int lastIndex = 0;
+  const double lastX = points.back().first;
+  for (const auto& [x, group] : groups) {
+    if (x == lastX) lastIndex = lastAtBack ? i + static_cast<int>(group.size()) - 1 : i;
+    for (const auto& [px, py] : group) {
+      x_[i] = px;
+      y_[i] = py;
+      k_[i] = Coefficients{};
+      ++i;
+    }
+  }
+  count_ = total;
+  valid_ = validAround(lastIndex);
+  built_ = valid_ && count_ < 3;
+  if (autoBuild_) build();
 }
 
 bool CubeSpline::insertPoint(int index, double x, double y) {
@@ -282,13 +328,24 @@ QString CubeSpline::saveToXml() const {
 
 void CubeSpline::loadFromXml(const QString& xml) {
   QXmlStreamReader reader(xml);
-  const auto fail = [&](const std::string& why) { throw std::runtime_error("Spline: " + why); };
+  std::vector<std::pair<double, double>> points;
+  // The points read before an error stay, as they would one by one.
+  const auto fail = [&](const QString& why) {
+    addPoints(points);
+    throw ECharacteristicXml(u"Spline: " + why);
+  };
+  const auto coordinate = [&](const QXmlStreamAttributes& a, QStringView name) {
+    const QString text = a.value(name.toString()).toString();
+    const auto value = text.trimmed().isEmpty() ? std::nullopt : parseXmlReal(text);
+    if (!value) fail(texts::kAttributeNotANumber.toString().arg(name, text));
+    return *value;
+  };
   bool root = false;
   while (!reader.atEnd()) {
     const auto token = reader.readNext();
-    if (token == QXmlStreamReader::DTD) fail("document type declarations are not accepted");
+    if (token == QXmlStreamReader::DTD) fail(texts::kDocumentTypeRefused.toString());
     if (token != QXmlStreamReader::StartElement) continue;
-    if (root) fail("more than one document element");
+    if (root) fail(texts::kSeveralRoots.toString());
     root = true;
     autoBuild_ = false;
     while (reader.readNextStartElement()) {
@@ -298,18 +355,16 @@ void CubeSpline::loadFromXml(const QString& xml) {
       }
       const QXmlStreamAttributes a = reader.attributes();
       if (!a.hasAttribute(QStringLiteral("X")) || !a.hasAttribute(QStringLiteral("Y")))
-        fail("a point without X or Y");
-      const QString xText = a.value(QStringLiteral("X")).toString();
-      const QString yText = a.value(QStringLiteral("Y")).toString();
-      const auto x = xText.trimmed().isEmpty() ? std::nullopt : parseXmlReal(xText);
-      const auto y = yText.trimmed().isEmpty() ? std::nullopt : parseXmlReal(yText);
-      if (!x || !y) fail("a coordinate that is not a number");
-      addPoint(*x, *y);
+        fail(texts::kPointWithoutXY.toString());
+      if (points.size() == kMaxCurvePoints) fail(texts::kTooManyPoints.toString());
+      const double x = coordinate(a, u"X");
+      points.emplace_back(x, coordinate(a, u"Y"));
       reader.skipCurrentElement();
     }
   }
-  if (reader.hasError()) fail(reader.errorString().toStdString());
-  if (!root) fail("no points");
+  if (reader.hasError()) fail(texts::kNotWellFormedXml.toString());
+  if (!root) fail(texts::kNoSplineElement.toString());
+  addPoints(points);
 }
 
 std::pair<double, double> intersectSplines(const CubeSpline* a, const CubeSpline* b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/errors.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -15,6 +17,17 @@ class XmlOut;
 }
 
 namespace vx {
+
+// A characteristic in one of its stored XML forms (a spline, a fan) that
+// cannot be read: "Spline: " or "CoolerStore: " and why.
+class ECharacteristicXml : public Error {
+ public:
+  using Error::Error;
+};
+
+// The most points a stored curve may have: far beyond any real one, and a
+// bound on what a hostile file can make us hold.
+inline constexpr int kMaxCurvePoints = 100000;
 
 // An index outside the points of a spline.
 class ERangeCheck : public std::out_of_range {
@@ -43,6 +56,10 @@ class CubeSpline {
   void setAutoBuild(bool on);
 
   int addPoint(double x, double y);
+  // Adds the points as addPoint would one after another (equal abscissae end
+  // up in the same places), without shifting the arrays for each: readers
+  // of stored curves use it. The points must be finite.
+  void addPoints(const std::vector<std::pair<double, double>>& points);
   bool insertPoint(int index, double x, double y);
   bool deletePoint(int index);
   int setPoint(int index, double x, double y);
@@ -68,8 +85,9 @@ class CubeSpline {
   // The same element written into a larger document.
   void writeXml(XmlOut& out) const;
   // Adds the points of such a text (AutoBuild switched off, not built).
-  // Raises std::runtime_error for malformed XML, a number that does not
-  // convert or a point without X or Y; the points added before stay.
+  // Raises ECharacteristicXml for malformed XML, a number that does not
+  // convert or is not finite, a point without X or Y or more than
+  // kMaxCurvePoints points; the points read before the error are added.
   void loadFromXml(const QString& xml);
 
   // Abscissae equal within the relative tolerance of the splines.

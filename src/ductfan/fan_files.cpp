@@ -1,10 +1,11 @@
 #include "ductfan/fan_files.h"
 
+#include "ductfan/characteristic_texts.h"
 #include "ductfan/cp1251.h"
+#include "model/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -14,11 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx {
 namespace {
 
-constexpr int kMaxPoints = 100000;
-constexpr int kMaxCurves = 10000;
-
 [[noreturn]] void unreadable(const QString& fileName, const QString& why) {
-  throw EFanFile(u"Ошибка чтения файла "_s + fileName + u": "_s + why);
+  throw EFanFile(texts::kFanFileUnreadable + fileName + u": "_s + why);
 }
 
 // Blank-separated numbers over the lines of a text, read the way the old
@@ -32,7 +30,7 @@ class Tokens {
       if (line.endsWith(u'\r')) line.chop(1);
   }
   QString line() {
-    if (row_ >= lines_.size()) unreadable(fileName_, u"неожиданный конец файла"_s);
+    if (row_ >= lines_.size()) unreadable(fileName_, texts::kUnexpectedEnd.toString());
     const QString text = lines_[row_].mid(col_);
     ++row_;
     col_ = 0;
@@ -54,14 +52,14 @@ class Tokens {
     const QString t = token();
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) unreadable(fileName_, u"неверное число \""_s + t + u'"');
+    if (!ok || !std::isfinite(v)) unreadable(fileName_, texts::kBadReal + t + u'"');
     return v;
   }
   int integer(int low, int high) {
     const QString t = token();
     bool ok = false;
     const int v = t.toInt(&ok);
-    if (!ok || v < low || v > high) unreadable(fileName_, u"неверное целое число \""_s + t + u'"');
+    if (!ok || v < low || v > high) unreadable(fileName_, texts::kBadInteger + t + u'"');
     return v;
   }
 
@@ -74,7 +72,7 @@ class Tokens {
       ++row_;
       col_ = 0;
     }
-    if (row_ >= lines_.size()) unreadable(fileName_, u"неожиданный конец файла"_s);
+    if (row_ >= lines_.size()) unreadable(fileName_, texts::kUnexpectedEnd.toString());
     const QString& l = lines_[row_];
     const qsizetype start = col_;
     while (col_ < l.size() && l[col_] != u' ' && l[col_] != u'\t') ++col_;
@@ -100,23 +98,23 @@ void readLimits(Tokens& in, CoolerCharacter& c) {
 void readCurve(Tokens& in, CoolerCharacter& c, int angle, int rotSpeed, int points) {
   CoolAngle& curve = c.Angles[c.Angles.addAngle(angle)];
   curve.RotSpeed = rotSpeed;
-  std::vector<double> h, q;
-  for (int i = 0; i < points; ++i) h.push_back(in.real());
+  std::vector<std::pair<double, double>> qh(static_cast<size_t>(points));
+  for (auto& point : qh) point.second = in.real();
   in.restOfLine();
-  for (int i = 0; i < points; ++i) q.push_back(in.real());
+  for (auto& point : qh) point.first = in.real();
   in.restOfLine();
   curve.Spline.setAutoBuild(false);
-  for (int i = 0; i < points; ++i) curve.Spline.addPoint(q[i], h[i]);
+  curve.Spline.addPoints(qh);
 }
 
 void readCl2Character(Tokens& in, CoolerCharacter& c) {
   readLimits(in, c);
-  const int curves = in.integer(0, kMaxCurves);
+  const int curves = in.integer(0, kMaxFamilyCurves);
   in.restOfLine();
   for (int k = 0; k < curves; ++k) {
     const int angle = in.integer(INT_MIN, INT_MAX);
     const int rotSpeed = in.integer(INT_MIN, INT_MAX);
-    const int points = in.integer(0, kMaxPoints);
+    const int points = in.integer(0, kMaxCurvePoints);
     in.restOfLine();
     readCurve(in, c, angle, rotSpeed, points);
   }
@@ -165,7 +163,7 @@ QByteArray writeCl2(const CoolerStore& fan) {
 
 CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName) {
   const std::optional<QString> text = decodeCp1251(bytes);
-  if (!text) unreadable(fileName, u"байт вне кодовой страницы Windows-1251"_s);
+  if (!text) unreadable(fileName, texts::kNotCp1251.toString());
   Tokens in(*text, fileName);
   CoolerStore fan;
   fan.FileName = fileName;
@@ -179,9 +177,9 @@ CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName) {
     readLimits(in, fan.NormalCharacter);
     int curves = 0;
     while (!in.atEnd()) {
-      if (++curves > kMaxCurves) unreadable(fileName, u"слишком много кривых"_s);
+      if (++curves > kMaxFamilyCurves) unreadable(fileName, texts::kTooManyCurves.toString());
       const int angle = in.integer(INT_MIN, INT_MAX);
-      const int points = in.integer(0, kMaxPoints);
+      const int points = in.integer(0, kMaxCurvePoints);
       in.restOfLine();
       readCurve(in, fan.NormalCharacter, angle, 0, points);
     }
@@ -190,12 +188,15 @@ CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName) {
 }
 
 CoolerStore loadFanFile(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) throw EFanFile(u"Отсутствует файл "_s + path);
-  if (!file.open(QIODevice::ReadOnly)) unreadable(QFileInfo(path).fileName(), file.errorString());
-  if (file.size() > 64 * 1024 * 1024)
-    unreadable(QFileInfo(path).fileName(), u"файл слишком велик"_s);
-  return parseFanFile(file.readAll(), QFileInfo(path).fileName());
+  const QFileInfo info(path);
+  if (!info.exists()) throw EFanFile(u"Отсутствует файл "_s + path);
+  QByteArray bytes;
+  try {
+    bytes = readFileLimited(path, kMaxFanFileBytes);
+  } catch (const EFileIo& e) {
+    throw EFanFile(e.message());
+  }
+  return parseFanFile(bytes, info.fileName());
 }
 
 void ensureFileName(CoolerStore& fan, const QDir& folder) {
@@ -213,9 +214,11 @@ void saveFanFile(CoolerStore& fan, const QDir& folder, const QString& path) {
     target = folder.filePath((dot > 0 ? fan.FileName.left(dot) : fan.FileName) + u".cl2"_s);
   }
   const QByteArray bytes = writeCl2(fan);
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  try {
+    writeFileAtomically(target, bytes);
+  } catch (const EFileIo&) {
     throw EFanFile(u"Ошибка при записи файла "_s + fan.FileName);
+  }
 }
 
 int moveLegacyFiles(const QDir& folder) {

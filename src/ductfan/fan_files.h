@@ -26,7 +26,11 @@ QByteArray writeCl2(const CoolerStore& fan);
 // built.
 CoolerStore parseFanFile(const QByteArray& bytes, const QString& fileName);
 
-// Reads a fan file: "Отсутствует файл " + path when there is none.
+// The largest fan file the reader accepts.
+inline constexpr qint64 kMaxFanFileBytes = 64LL * 1024 * 1024;
+
+// Reads a fan file: "Отсутствует файл " + path when there is none; a file
+// larger than kMaxFanFileBytes or not a regular file is refused unread.
 CoolerStore loadFanFile(const QString& path);
 
 // A fan without a file name gets a free one in the folder: Name + ".cl2",

@@ -1,5 +1,6 @@
 #include "ductfan/fan_store.h"
 
+#include "ductfan/characteristic_texts.h"
 #include "model/xml_out.h"
 #include "model/xml_values.h"
 
@@ -94,8 +95,8 @@ void writeCharacter(XmlOut& out, QStringView name, const CoolerCharacter& c) {
   out.end();
 }
 
-[[noreturn]] void fail(const std::string& why) {
-  throw std::runtime_error("CoolerStore: " + why);
+[[noreturn]] void fail(const QString& why) {
+  throw ECharacteristicXml(u"CoolerStore: " + why);
 }
 
 // A missing number reads as 0, the form's own rule; one that is there must
@@ -104,7 +105,7 @@ double real(const QXmlStreamAttributes& a, QStringView name) {
   if (!a.hasAttribute(name.toString())) return 0;
   const QString text = a.value(name.toString()).toString();
   const auto value = text.trimmed().isEmpty() ? std::nullopt : parseXmlReal(text);
-  if (!value) fail("attribute " + name.toString().toStdString() + " is not a number");
+  if (!value) fail(texts::kAttributeNotANumber.toString().arg(name, text));
   return *value;
 }
 
@@ -112,7 +113,7 @@ int integer(const QXmlStreamAttributes& a, QStringView name) {
   if (!a.hasAttribute(name.toString())) return 0;
   const QString text = a.value(name.toString()).toString();
   const auto value = text.trimmed().isEmpty() ? std::nullopt : parseXmlInt(text);
-  if (!value) fail("attribute " + name.toString().toStdString() + " is not a whole number");
+  if (!value) fail(texts::kAttributeNotAWholeNumber.toString().arg(name, text));
   return *value;
 }
 
@@ -124,16 +125,19 @@ void readCharacter(QXmlStreamReader& reader, CoolerCharacter& c) {
   c.MaxH = real(a, u"MaxH");
   c.setLimit(6, real(a, u"dh"));
   c.setLimit(3, real(a, u"dq"));
+  int curves = 0;
   while (reader.readNextStartElement()) {
     if (reader.name() != u"Angle") {
       reader.skipCurrentElement();
       continue;
     }
+    if (++curves > kMaxFamilyCurves) fail(texts::kTooManyCurves.toString());
     const QXmlStreamAttributes angle = reader.attributes();
     CoolAngle& curve = c.Angles[c.Angles.addAngle(integer(angle, u"Value"))];
     curve.RotSpeed = integer(angle, u"RotSpeed");
     curve.Spline.setAutoBuild(false);
     bool spline = false;
+    std::vector<std::pair<double, double>> points;
     while (reader.readNextStartElement()) {
       if (spline || reader.name() != u"Spline") {
         reader.skipCurrentElement();
@@ -142,13 +146,16 @@ void readCharacter(QXmlStreamReader& reader, CoolerCharacter& c) {
       spline = true;
       while (reader.readNextStartElement()) {
         if (reader.name() == u"Point") {
+          if (points.size() == kMaxCurvePoints) fail(texts::kTooManyPoints.toString());
           const QXmlStreamAttributes p = reader.attributes();
-          curve.Spline.addPoint(real(p, u"X"), real(p, u"Y"));
+          const double x = real(p, u"X");
+          points.emplace_back(x, real(p, u"Y"));
         }
         reader.skipCurrentElement();
       }
     }
-    if (!spline && !reader.hasError()) fail("a curve without its spline");
+    curve.Spline.addPoints(points);
+    if (!spline && !reader.hasError()) fail(texts::kCurveWithoutSpline.toString());
   }
 }
 
@@ -172,9 +179,9 @@ void CoolerStore::loadFromXml(const QString& xml) {
   bool root = false;
   while (!reader.atEnd()) {
     const auto token = reader.readNext();
-    if (token == QXmlStreamReader::DTD) fail("document type declarations are not accepted");
+    if (token == QXmlStreamReader::DTD) fail(texts::kDocumentTypeRefused.toString());
     if (token != QXmlStreamReader::StartElement) continue;
-    if (root) fail("more than one document element");
+    if (root) fail(texts::kSeveralRoots.toString());
     root = true;
     Name = reader.attributes().value(QStringLiteral("Name")).toString();
     while (reader.readNextStartElement()) {
@@ -189,8 +196,8 @@ void CoolerStore::loadFromXml(const QString& xml) {
       }
     }
   }
-  if (reader.hasError()) fail(reader.errorString().toStdString());
-  if (!normal || !reverse) fail("a family of curves is missing");
+  if (reader.hasError()) fail(texts::kNotWellFormedXml.toString());
+  if (!normal || !reverse) fail(texts::kFamilyMissing.toString());
 }
 
 }  // namespace vx

@@ -50,6 +50,9 @@ struct CoolerCharacter {
   void assign(const CoolerCharacter& source);
 };
 
+// The most curves a stored family may have (see kMaxCurvePoints).
+inline constexpr int kMaxFamilyCurves = 10000;
+
 // One fan of the database.
 struct CoolerStore {
   QString FileName;  // inside the database folder; empty before the first save
@@ -63,8 +66,9 @@ struct CoolerStore {
   // The XML form kept in a working (root "CoolerStore").
   QString saveToXml() const;
   // Fills a new store from the XML form; an empty text does nothing. Raises
-  // std::runtime_error for malformed XML, a missing family or a curve
-  // without its spline.
+  // ECharacteristicXml for malformed XML, a missing family, a curve without
+  // its spline, a number that is not one or not finite, more than
+  // kMaxFamilyCurves curves in a family or kMaxCurvePoints points in a curve.
   void loadFromXml(const QString& xml);
 };
 

@@ -1,10 +1,8 @@
 #include "model/project_session.h"
 
+#include "model/file_io.h"
 #include "model/project_xml.h"
 #include "model/recent_files.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,13 +13,6 @@ constexpr QStringView kOpening = u"Открытие файла...";
 constexpr QStringView kOk = u"Ок";
 constexpr QStringView kLoadFailed = u"Ошибка загрузки файла";
 constexpr QStringView kAskSave = u"Текущий проект не сохранен. Сохранить?";
-
-QByteArray readFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EProjectFile(file.errorString());
-  if (file.size() > kMaxProjectFileBytes) throw EProjectFile(u"Файл слишком велик"_s);
-  return file.readAll();
-}
 
 }  // namespace
 
@@ -60,7 +51,7 @@ bool ProjectSession::openProject(const QString& fileName) {
     project_.reset();
     line(kOpening.toString());
     try {
-      loadProjectContent(project_, readProjectXml(readFile(fileName)));
+      loadProjectContent(project_, readProjectXml(readFileLimited(fileName, kMaxProjectFileBytes)));
       project_.setCalculated(false);
       line(kOk.toString());
       fileName_ = fileName;
@@ -92,11 +83,7 @@ bool ProjectSession::save() {
 
 bool ProjectSession::saveAs(const QString& fileName) {
   try {
-    const QByteArray bytes = writeProjectXml(project_);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw EProjectFile(file.errorString());
-    if (file.write(bytes) != bytes.size()) throw EProjectFile(file.errorString());
-    if (!file.commit()) throw EProjectFile(file.errorString());
+    writeFileAtomically(fileName, writeProjectXml(project_));
   } catch (const Error& e) {
     lastError_ = e.message();
     prompts_.showMessage(MessageKind::Error, e.message());

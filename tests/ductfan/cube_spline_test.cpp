@@ -143,11 +143,74 @@ TEST(CubeSpline, XmlRoundTripAndErrors) {
   for (const QString& bad :
        {u"<Spline><Point X=\"1\"/></Spline>"_s, u"<Spline><Point X=\"a\" Y=\"1\"/></Spline>"_s,
         u"<Spline><Point X=\"\" Y=\"1\"/></Spline>"_s, u"<Spline><Point"_s, u""_s})
-    EXPECT_THROW(CubeSpline().loadFromXml(bad), std::runtime_error) << bad.toStdString();
+    EXPECT_THROW(CubeSpline().loadFromXml(bad), ECharacteristicXml) << bad.toStdString();
   CubeSpline partial;
   EXPECT_THROW(partial.loadFromXml(u"<Spline><Point X=\"1\" Y=\"2\"/><Point Y=\"3\"/></Spline>"_s),
-               std::runtime_error);
+               ECharacteristicXml);
   EXPECT_EQ(partial.count(), 1) << "points read before the error stay";
+}
+
+// Adding many points at once must leave exactly what adding them one by one
+// leaves: the same order (also of equal abscissae, whose places depend on
+// the points there before), the same validity.
+TEST(CubeSpline, AddingManyPointsEqualsAddingThemOneByOne) {
+  using Points = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* what;
+    Points before;
+    Points added;
+  };
+  const Case cases[] = {
+      {"ascending", {}, {{1, 1}, {2, 2}, {3, 3}}},
+      {"descending", {}, {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},
+      {"shuffled", {}, {{5, 1}, {1, 2}, {4, 3}, {2, 4}, {3, 5}}},
+      {"equal to the first", {}, {{1, 1}, {2, 2}, {1, 3}, {1, 4}}},
+      {"equal to the last", {}, {{1, 1}, {2, 2}, {2, 3}, {2, 4}}},
+      {"equal in the middle", {}, {{1, 1}, {3, 3}, {2, 2}, {2, 5}, {2, 6}}},
+      {"equal while alone", {}, {{2, 1}, {2, 2}, {2, 3}, {1, 0}, {2, 4}}},
+      {"last of a group becomes middle", {}, {{1, 1}, {2, 2}, {2, 3}, {3, 3}, {2, 4}}},
+      {"zero of both signs", {}, {{0.0, 1}, {-0.0, 2}, {1, 3}, {-0.0, 4}}},
+      {"onto points there", {{1, 1}, {3, 3}}, {{3, 4}, {0, 0}, {2, 2}, {1, 5}, {4, 4}}},
+      {"nothing", {{1, 1}, {2, 2}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CubeSpline one, many;
+    for (const auto& [x, y] : c.before) {
+      one.addPoint(x, y);
+      many.addPoint(x, y);
+    }
+    for (const auto& [x, y] : c.added) one.addPoint(x, y);
+    many.addPoints(c.added);
+    ASSERT_EQ(many.count(), one.count());
+    for (int i = 0; i < one.count(); ++i) {
+      EXPECT_EQ(many.getX(i), one.getX(i)) << i;
+      EXPECT_EQ(std::signbit(many.getX(i)), std::signbit(one.getX(i))) << i;
+      EXPECT_EQ(many.getY(i), one.getY(i)) << i;
+    }
+    EXPECT_EQ(many.valid(), one.valid());
+    EXPECT_EQ(many.built(), one.built());
+    EXPECT_EQ(many.build(), one.build());
+  }
+}
+
+TEST(CubeSpline, XmlOfHostileSizesAndNumbers) {
+  // The largest curve a file may hold loads, in any order of its points.
+  QString big = u"<Spline>"_s;
+  for (int i = kMaxCurvePoints; i > 0; --i) big += u"<Point X=\"%1\" Y=\"1\"/>"_s.arg(i);
+  CubeSpline s;
+  s.loadFromXml(big + u"</Spline>"_s);
+  ASSERT_EQ(s.count(), kMaxCurvePoints);
+  EXPECT_EQ(s.getX(0), 1);
+  EXPECT_EQ(s.getX(kMaxCurvePoints - 1), kMaxCurvePoints);
+  EXPECT_THROW(CubeSpline().loadFromXml(big + u"<Point X=\"0\" Y=\"1\"/></Spline>"_s),
+               ECharacteristicXml)
+      << "one point more";
+  for (const QString& number : {u"nan"_s, u"inf"_s, u"-inf"_s, u"1e400"_s, u"0x10"_s, u"1,5"_s})
+    EXPECT_THROW(
+        CubeSpline().loadFromXml(u"<Spline><Point X=\"1\" Y=\"%1\"/></Spline>"_s.arg(number)),
+        ECharacteristicXml)
+        << number.toStdString();
 }
 
 TEST(Intersect, FirstCrossingAlongTheSecondCurve) {

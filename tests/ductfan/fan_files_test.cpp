@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -125,6 +127,71 @@ TEST(Cl2, UnreadableFilesSayWhy) {
       1);
 }
 
+// Files no fan editor writes: devices, pipes, giants, absurd counts. Each is
+// refused with its reason, reading no more than the size limit.
+TEST(Cl2, HostileFilesAreRefusedWithoutReadingThemWhole) {
+  QTemporaryDir dir;
+  const QString device = dir.filePath(u"zero.cl2"_s);
+  ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
+  const QString pipe = dir.filePath(u"pipe.cl2"_s);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString giant = dir.filePath(u"giant.cl2"_s);
+  {
+    QFile file(giant);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kMaxFanFileBytes + 1));
+  }
+  const QByteArray head = "FILEID={371D4804-8F71-4BE8-8C40-53AB5A54BE1F}\r\nX\r\n0 1 0 1 1 1\r\n";
+  const QString curves = dir.filePath(u"curves.cl2"_s);
+  writeBytes(curves, head + QByteArray::number(kMaxFamilyCurves + 1) + "\r\n");
+  const QString points = dir.filePath(u"points.cl2"_s);
+  writeBytes(points, head + "1\r\n0 0 " + QByteArray::number(kMaxCurvePoints + 1) + "\r\n");
+  const std::pair<QString, QString> cases[] = {
+      {device, u"не является обычным файлом"_s}, {pipe, u"не является обычным файлом"_s},
+      {giant, u"файл слишком велик"_s},          {curves, u"неверное целое число"_s},
+      {points, u"неверное целое число"_s},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      loadFanFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const EFanFile& e) {
+      EXPECT_TRUE(e.message().contains(reason)) << e.message().toStdString();
+    }
+  }
+  // The database goes on with the good fans and reports the rest.
+  CoolerStore good = sampleFan();
+  saveFanFile(good, QDir(dir.path()));
+  FanDatabase db(dir.path());
+  QStringList reported;
+  db.reload([&](const QString& text) { reported << text; });
+  EXPECT_EQ(db.names(), QStringList{good.Name});
+  EXPECT_EQ(reported.size(), 4) << reported.join(u'\n').toStdString();
+}
+
+TEST(FanXml, HostileNumbersAndCountsAreRefused) {
+  const QString family =
+      u"<NormalCharacter MinQ=\"0\" MaxQ=\"%1\"><Angle Value=\"0\"><Spline>"
+      u"<Point X=\"1\" Y=\"%2\"/></Spline></Angle></NormalCharacter>"
+      u"<ReversCharacter/>"_s;
+  for (const auto& [maxQ, y] : {std::pair{u"nan"_s, u"1"_s},
+                                {u"1e400"_s, u"1"_s},
+                                {u"10"_s, u"inf"_s},
+                                {u"10"_s, u"-1e999"_s}}) {
+    const QString xml = u"<CoolerStore Name=\"Х\">"_s + family.arg(maxQ, y) + u"</CoolerStore>"_s;
+    EXPECT_THROW(CoolerStore().loadFromXml(xml), ECharacteristicXml) << xml.toStdString();
+  }
+  QString manyCurves = u"<CoolerStore><NormalCharacter>"_s;
+  for (int i = 0; i <= kMaxFamilyCurves; ++i)
+    manyCurves += u"<Angle Value=\"1\"><Spline/></Angle>"_s;
+  manyCurves += u"</NormalCharacter><ReversCharacter/></CoolerStore>"_s;
+  EXPECT_THROW(CoolerStore().loadFromXml(manyCurves), ECharacteristicXml);
+  QString manyPoints = u"<CoolerStore><NormalCharacter><Angle><Spline>"_s;
+  for (int i = 0; i <= kMaxCurvePoints; ++i) manyPoints += u"<Point X=\"%1\" Y=\"1\"/>"_s.arg(i);
+  manyPoints += u"</Spline></Angle></NormalCharacter><ReversCharacter/></CoolerStore>"_s;
+  EXPECT_THROW(CoolerStore().loadFromXml(manyPoints), ECharacteristicXml);
+}
+
 TEST(Cl2, NamesTheCodePageCannotCarryAreRefused) {
   QTemporaryDir dir;
   CoolerStore fan = sampleFan(u"Вентилятор ✓"_s);
@@ -174,7 +241,7 @@ TEST(FanXml, RoundTripAndTheFormsOwnRules) {
        u"<CoolerStore><NormalCharacter><Angle Value=\"1\"/></NormalCharacter><ReversCharacter/></CoolerStore>"_s,
        u"<CoolerStore"_s,
        u"<CoolerStore><NormalCharacter MaxQ=\"много\"/><ReversCharacter/></CoolerStore>"_s})
-    EXPECT_THROW(CoolerStore().loadFromXml(bad), std::runtime_error) << bad.toStdString();
+    EXPECT_THROW(CoolerStore().loadFromXml(bad), ECharacteristicXml) << bad.toStdString();
 }
 
 TEST(FanLimits, SetLimitRules) {
