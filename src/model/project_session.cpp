@@ -51,7 +51,9 @@ bool ProjectSession::openProject(const QString& fileName) {
     project_.reset();
     line(kOpening.toString());
     try {
-      loadProjectContent(project_, readProjectXml(readFileLimited(fileName, kMaxProjectFileBytes)));
+      const QStringList notes = loadProjectContent(
+          project_, readProjectXml(readFileLimited(fileName, kMaxProjectFileBytes)), record_);
+      for (const QString& note : notes) line(note);
       project_.setCalculated(false);
       line(kOk.toString());
       fileName_ = fileName;

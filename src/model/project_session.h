@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/doc.h"
 #include "model/project.h"
 #include "model/user_prompts.h"
 
@@ -23,8 +24,11 @@ struct SessionHooks {
 // the project may be discarded.
 class ProjectSession {
  public:
-  ProjectSession(Project& project, UserPrompts& prompts, SessionHooks hooks = {})
-      : project_(project), prompts_(prompts), hooks_(std::move(hooks)) {}
+  // The record is the program's working copy of a row, if it has one: opening
+  // a file leaves in it what the file reader does (see loadProjectContent).
+  ProjectSession(Project& project, UserPrompts& prompts, SessionHooks hooks = {},
+                 Doc* record = nullptr)
+      : project_(project), prompts_(prompts), hooks_(std::move(hooks)), record_(record) {}
 
   const QString& fileName() const { return fileName_; }
   // Why the last open or save failed.
@@ -39,8 +43,10 @@ class ProjectSession {
   // current one may be discarded). False when the user stopped it.
   bool newProject();
 
-  // Replaces the project with the file's content. On failure the project is
-  // empty, the error is shown and false is returned; the file name is kept.
+  // Replaces the project with the file's content; what had to be mended for
+  // that (repeated names, identifiers) goes to the protocol. On failure the
+  // project is empty, the error is shown and false is returned; the file
+  // name is kept.
   bool openProject(const QString& fileName);
 
   // Writes the project to the file, replacing it atomically: when writing
@@ -60,6 +66,7 @@ class ProjectSession {
   Project& project_;
   UserPrompts& prompts_;
   SessionHooks hooks_;
+  Doc* record_;
   QString fileName_;
   QString lastError_;
   QStringList recent_;

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +46,7 @@ void copyEmbedded(XmlOut& out, const QString& xml, QStringView what) {
     if (reader.readNext() == QXmlStreamReader::StartElement) {
       try {
         out.copyElement(reader);
-      } catch (const std::runtime_error&) {
+      } catch (const XmlOut::ReaderError&) {
         break;
       }
       return;
@@ -121,63 +122,135 @@ void writeBed(XmlOut& out, const Bed& bed) {
   out.end();
 }
 
-[[noreturn]] void broken(const QString& why) {
-  throw EProjectFile(why);
-}
+// Where the reader stands, for the reason a file is refused: the line, and
+// the working being read.
+class Place {
+ public:
+  explicit Place(const QXmlStreamReader& reader) : reader_(reader) {}
+  void enterCooler(int number) {
+    cooler_ = number;
+    name_.reset();
+  }
+  void setName(const QString& name) { name_ = name; }
+  void leaveCooler() { cooler_ = 0; }
 
-QString readSimpleText(QXmlStreamReader& reader) {
+  [[noreturn]] void broken(const QString& why) const {
+    QString where = u"строка "_s + QString::number(reader_.lineNumber());
+    if (name_)
+      where += u", выработка \""_s + *name_ + u'"';
+    else if (cooler_ > 0)
+      where += u", элемент Cooler № "_s + QString::number(cooler_);
+    throw EProjectFile(where + u": "_s + why);
+  }
+  // The reader's own error, in words.
+  [[noreturn]] void readerFailed() const {
+    switch (reader_.error()) {
+      case QXmlStreamReader::PrematureEndOfDocumentError:
+        broken(u"файл неожиданно закончился"_s);
+      case QXmlStreamReader::UnexpectedElementError:
+        broken(u"в элементе простого значения вложен другой элемент"_s);
+      case QXmlStreamReader::CustomError:
+        broken(reader_.errorString());
+      default:
+        broken(u"нарушена структура XML (позиция "_s + QString::number(reader_.columnNumber()) +
+               u')');
+    }
+  }
+
+ private:
+  const QXmlStreamReader& reader_;
+  int cooler_ = 0;
+  std::optional<QString> name_;
+};
+
+QString readSimpleText(QXmlStreamReader& reader, const Place& place) {
   const QString text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-  if (reader.hasError()) broken(reader.errorString());
+  if (reader.hasError()) place.readerFailed();
   return text;
 }
 
-// Serializes the element the reader stands on as compact XML text.
-QString elementText(QXmlStreamReader& reader) {
+// The numbers of the embedded characteristics (a fan's curves, a duct's
+// curve): a file must not carry one that is not a finite number into a
+// working, nor back out when it is saved.
+const QSet<QString>& embeddedRealAttributes() {
+  static const QSet<QString> names{u"X"_s,    u"Y"_s,    u"MinQ"_s, u"MaxQ"_s,
+                                   u"MinH"_s, u"MaxH"_s, u"dq"_s,   u"dh"_s};
+  return names;
+}
+const QSet<QString>& embeddedIntegerAttributes() {
+  static const QSet<QString> names{u"Value"_s, u"RotSpeed"_s};
+  return names;
+}
+
+// Deeper than a fan's curves nest (CoolerStore, family, curve, spline,
+// point), with room to spare; a deeper element is no characteristic.
+constexpr int kMaxEmbeddedDepth = 16;
+// A curve's points or a family's curves (see the fan files' limits).
+constexpr int kMaxEmbeddedChildren = 100000;
+
+// Copies an embedded characteristic (the element the reader stands on) as
+// compact XML text, refusing what no characteristic holds.
+QString embeddedText(QXmlStreamReader& reader, const Place& place, QStringView element) {
+  const auto refuse = [&](const QString& why) {
+    place.broken(u"элемент "_s + element + u": "_s + why);
+  };
+  std::vector<int> children;  // per open element
   XmlOut out(/*indent=*/false);
   try {
-    out.copyElement(reader);
-  } catch (const std::runtime_error&) {
-    broken(reader.errorString());
+    out.copyElement(reader, [&](int depth, const QXmlStreamReader& r) {
+      if (depth > kMaxEmbeddedDepth)
+        refuse(u"вложенность элементов глубже "_s + QString::number(kMaxEmbeddedDepth));
+      children.resize(static_cast<size_t>(depth));
+      children.back() = 0;
+      if (depth > 1 && ++children[static_cast<size_t>(depth - 2)] > kMaxEmbeddedChildren)
+        refuse(u"больше "_s + QString::number(kMaxEmbeddedChildren) + u" вложенных элементов"_s);
+      for (const QXmlStreamAttribute& a : r.attributes()) {
+        const QString name = a.qualifiedName().toString();
+        const QString text = a.value().toString();
+        if (embeddedRealAttributes().contains(name) &&
+            (text.trimmed().isEmpty() || !parseXmlReal(text)))
+          refuse(u"атрибут "_s + name + u" не является конечным числом: \""_s + text + u'"');
+        if (embeddedIntegerAttributes().contains(name) &&
+            (text.trimmed().isEmpty() || !parseXmlInt(text)))
+          refuse(u"атрибут "_s + name + u" не является целым числом: \""_s + text + u'"');
+      }
+    });
+  } catch (const XmlOut::ReaderError&) {
+    place.readerFailed();
   }
   return out.text();
 }
 
-QByteArray fromHex(const QString& text, QStringView element) {
+QByteArray fromHex(const QString& text, QStringView element, const Place& place) {
   const QByteArray latin = text.trimmed().toLatin1();
+  const auto bad = [&] { place.broken(u"неверные данные в элементе "_s + element); };
   for (char c : latin)
-    if (!std::isxdigit(static_cast<unsigned char>(c)))
-      broken(u"Неверные данные в элементе "_s + element);
-  if (latin.size() % 2 != 0) broken(u"Неверные данные в элементе "_s + element);
+    if (!std::isxdigit(static_cast<unsigned char>(c))) bad();
+  if (latin.size() % 2 != 0) bad();
   return QByteArray::fromHex(latin);
 }
 
-// The number of a simple element; a text that is not one breaks the file.
-qint32 intOf(const QString& text, QStringView element) {
-  const auto v = parseXmlInt(text);
-  if (!v) broken(u"Неверное целое число в элементе "_s + element + u": "_s + text);
-  return *v;
-}
-
-double realOf(const QString& text, QStringView element) {
-  const auto v = parseXmlReal(text);
-  if (!v) broken(u"Неверное число в элементе "_s + element + u": "_s + text);
-  return *v;
-}
-
-void setFromText(Doc& d, Field f, const QString& text) {
+void setFromText(Doc& d, Field f, const QString& text, const Place& place) {
+  const QStringView name = fieldName(f);
   switch (fieldInfo(f).type) {
-    case FieldType::Integer:
-      d.setValue(f, intOf(text, fieldName(f)));
+    case FieldType::Integer: {
+      const auto v = parseXmlInt(text);
+      if (!v) place.broken(u"неверное целое число в элементе "_s + name + u": "_s + text);
+      d.setValue(f, *v);
       break;
+    }
     case FieldType::Double:
-    case FieldType::Date:
-      d.setValue(f, realOf(text, fieldName(f)));
+    case FieldType::Date: {
+      const auto v = parseXmlReal(text);
+      if (!v) place.broken(u"неверное число в элементе "_s + name + u": "_s + text);
+      d.setValue(f, *v);
       break;
+    }
     case FieldType::String:
       d.setValue(f, text);
       break;
     case FieldType::Picture:
-      d.setValue(f, fromHex(text, fieldName(f)));
+      d.setValue(f, fromHex(text, name, place));
       break;
   }
 }
@@ -191,7 +264,7 @@ const QHash<QString, Field>& exactFieldNames() {
   return names;
 }
 
-Doc readCooler(QXmlStreamReader& reader) {
+Doc readCooler(QXmlStreamReader& reader, Place& place) {
   Doc d;
   QSet<QString> seen;  // the first element of a name counts
   bool group = false;
@@ -204,21 +277,21 @@ Doc readCooler(QXmlStreamReader& reader) {
     }
     seen.insert(name);
     if (name == u"CoolerStore") {
-      d.CoolerStore = elementText(reader);
+      d.CoolerStore = embeddedText(reader, place, name);
       continue;
     }
     if (name == u"PIPE_CHAR") {
       bool spline = false;
       while (reader.readNextStartElement()) {
         if (!spline && reader.name() == u"Spline") {
-          d.PIPE_CHAR = elementText(reader);
+          d.PIPE_CHAR = embeddedText(reader, place, name);
           spline = true;
         } else {
           reader.skipCurrentElement();
         }
       }
-      if (reader.hasError()) broken(reader.errorString());
-      if (!spline) broken(u"Элемент PIPE_CHAR без характеристики Spline"_s);
+      if (reader.hasError()) place.readerFailed();
+      if (!spline) place.broken(u"элемент PIPE_CHAR без характеристики Spline"_s);
       continue;
     }
     const auto field = exactFieldNames().constFind(name);
@@ -226,14 +299,15 @@ Doc readCooler(QXmlStreamReader& reader) {
       reader.skipCurrentElement();
       continue;
     }
-    values.emplace_back(*field, readSimpleText(reader));
+    values.emplace_back(*field, readSimpleText(reader, place));
+    if (*field == Field::shtrek) place.setName(values.back().second);
     if (*field == Field::IS_GROUP) group = parseXmlInt(values.back().second).value_or(0) == 1;
   }
-  if (reader.hasError()) broken(reader.errorString());
+  if (reader.hasError()) place.readerFailed();
   for (const auto& [field, text] : values) {
     // A group carries only its place in the tree.
     if (group && !isTreeField(field)) continue;
-    setFromText(d, field, text);
+    setFromText(d, field, text, place);
   }
   if (group) {
     d.CoolerStore.clear();
@@ -242,7 +316,7 @@ Doc readCooler(QXmlStreamReader& reader) {
   return d;
 }
 
-Bed readBed(QXmlStreamReader& reader) {
+Bed readBed(QXmlStreamReader& reader, const Place& place) {
   Bed bed;
   QSet<QString> seen;
   while (reader.readNextStartElement()) {
@@ -253,20 +327,26 @@ Bed readBed(QXmlStreamReader& reader) {
       continue;
     }
     seen.insert(name);
-    const QString text = readSimpleText(reader);
+    const QString text = readSimpleText(reader, place);
     switch (bedFieldInfo(*field).type) {
-      case BedFieldType::Integer:
-        bed.setValue(*field, intOf(text, name));
+      case BedFieldType::Integer: {
+        const auto v = parseXmlInt(text);
+        if (!v) place.broken(u"неверное целое число в элементе "_s + name + u": "_s + text);
+        bed.setValue(*field, *v);
         break;
-      case BedFieldType::Double:
-        bed.setValue(*field, realOf(text, name));
+      }
+      case BedFieldType::Double: {
+        const auto v = parseXmlReal(text);
+        if (!v) place.broken(u"неверное число в элементе "_s + name + u": "_s + text);
+        bed.setValue(*field, *v);
         break;
+      }
       case BedFieldType::String:
         bed.setValue(*field, text);
         break;
     }
   }
-  if (reader.hasError()) broken(reader.errorString());
+  if (reader.hasError()) place.readerFailed();
   return bed;
 }
 
@@ -284,6 +364,9 @@ QByteArray writeProjectXml(Project& project) {
   for (RowKey key : table.rowsInOrder()) {
     table.setCurrent(key);
     rowToDoc(project, d);
+    // The row copy leaves Lu alone; the row holds what the file or the last
+    // calculation gave it.
+    d.Lu = variantToDouble(table.value(Field::Lu));
     ids.insert(d.ID);
     writeCooler(out, d);
   }
@@ -299,60 +382,124 @@ QByteArray writeProjectXml(Project& project) {
   return bytes;
 }
 
-ProjectFileContent readProjectXml(const QByteArray& xml) {
-  if (xml.size() > kMaxProjectFileBytes) broken(u"Файл слишком велик"_s);
+ProjectFileContent readProjectXml(const QByteArray& xml, const ProjectFileLimits& limits) {
   QXmlStreamReader reader(xml);
+  Place place(reader);
+  if (xml.size() > kMaxProjectFileBytes) place.broken(u"файл слишком велик"_s);
   ProjectFileContent content;
   bool root = false;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
         // A project file has no document type; one could declare entities.
-        broken(u"Файл содержит объявление типа документа"_s);
+        place.broken(u"файл содержит объявление типа документа"_s);
       case QXmlStreamReader::StartElement:
-        if (root || reader.name() != u"Project") broken(u"Файл не является проектом"_s);
+        if (root || reader.name() != u"Project") place.broken(u"файл не является проектом"_s);
         root = true;
         while (reader.readNextStartElement()) {
-          if (reader.name() == u"Cooler")
-            content.coolers.push_back(readCooler(reader));
-          else if (reader.name() == u"Bed")
-            content.beds.push_back(readBed(reader));
-          else
+          if (reader.name() == u"Cooler") {
+            // Refused before it is built: every row costs memory.
+            if (content.coolers.size() == limits.rows)
+              place.broken(u"в файле больше "_s + QString::number(limits.rows) +
+                           u" выработок и групп"_s);
+            place.enterCooler(static_cast<int>(content.coolers.size()) + 1);
+            content.coolers.push_back(readCooler(reader, place));
+            place.leaveCooler();
+          } else if (reader.name() == u"Bed") {
+            if (content.beds.size() == limits.seams)
+              place.broken(u"в файле больше "_s + QString::number(limits.seams) + u" пластов"_s);
+            content.beds.push_back(readBed(reader, place));
+          } else {
             reader.skipCurrentElement();
+          }
         }
         break;
       default:
         break;
     }
   }
-  if (reader.hasError()) broken(reader.errorString());
-  if (!root) broken(u"Файл не является проектом"_s);
+  if (reader.hasError()) place.readerFailed();
+  if (!root) place.broken(u"файл не является проектом"_s);
   return content;
 }
 
-void loadProjectContent(Project& project, ProjectFileContent content) {
+namespace {
+
+// Identifiers 1, 2, … in the file's order, with the references to them
+// (a working's group, a seam's working) following; a reference to none
+// becomes 0, so that it cannot meet a new identifier by chance.
+void renumber(ProjectFileContent& content) {
+  QHash<int, int> newIds;
+  int next = 1;
+  for (Doc& d : content.coolers) {
+    const int id = next++;
+    if (d.ID > 0 && !newIds.contains(d.ID)) newIds.insert(d.ID, id);
+    d.ID = id;
+  }
+  for (Doc& d : content.coolers) d.PARENT_ID = newIds.value(d.PARENT_ID, 0);
+  for (Bed& bed : content.beds) bed.PARENT_ID = newIds.value(bed.PARENT_ID, 0);
+}
+
+// The name with a suffix " (n)" that no row has yet, cut to the column's
+// width before the suffix so that the suffix stays.
+QString uniqueName(const QString& name, const NameIndex& taken) {
+  const int width = fieldInfo(Field::shtrek).width;
+  for (int n = 2;; ++n) {
+    const QString suffix = u" ("_s + QString::number(n) + u')';
+    const QString candidate = name.left(width - suffix.size()) + suffix;
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+QStringList loadProjectContent(Project& project, ProjectFileContent content, Doc* record) {
   ProjectTable& table = project.table();
   LoadingScope loading(project);
   table.cancel();
   table.clear();
   project.names().clear();
   project.seams().clear();
+  QStringList notes;
 
-  // Rows keep their identifiers; a row without one, or repeating one taken
-  // by an earlier row, gets a new one above every identifier of the file.
   int maxId = 0;
   for (const Doc& d : content.coolers) maxId = std::max(maxId, d.ID);
+  if (maxId > kMaxFileRowId) {
+    notes << u"Идентификаторы выработок в файле слишком велики (до "_s + QString::number(maxId) +
+                 u"): выработки перенумерованы."_s;
+    renumber(content);
+    maxId = static_cast<int>(content.coolers.size());
+  }
+  // Rows keep their identifiers; a row without one, or repeating one taken
+  // by an earlier row, gets a new one above every identifier of the file.
   int nextId = maxId + 1;
   QSet<int> taken;
+  NameIndex names;
   for (Doc& d : content.coolers) {
     if (d.ID <= 0 || taken.contains(d.ID)) d.ID = nextId++;
     taken.insert(d.ID);
+    // A hand-edited or merged file may repeat a name; every row is kept.
+    d.shtrek = ProjectTable::toColumnValue(Field::shtrek, d.shtrek).toString();
+    if (names.contains(d.shtrek)) {
+      const QString renamed = uniqueName(d.shtrek, names);
+      notes << u"Название \""_s + d.shtrek + u"\" в файле повторяется: "_s +
+                   (d.IS_GROUP == 1 ? u"группа"_s : u"выработка"_s) + u" переименована в \""_s +
+                   renamed + u"\"."_s;
+      d.shtrek = renamed;
+    }
+    names.insert(d.shtrek, d.ID);
     if (d.SPOSOBPROVED == u"Одиночные") d.SPOSOBPROVED = texts::kDrivingInCoal.toString();
     if (d.GUID.isEmpty()) d.GUID = project.projectGuid();
     table.append();
     docToRow(d, project);
   }
   project.raiseNextId(nextId);
+  if (record)
+    for (auto d = content.coolers.rbegin(); d != content.coolers.rend(); ++d)
+      if (d->IS_GROUP != 1) {
+        *record = *d;
+        break;
+      }
 
   for (const Bed& bed : content.beds)
     project.seams().save(project.seams().append(bed.PARENT_ID), bed);
@@ -362,6 +509,7 @@ void loadProjectContent(Project& project, ProjectFileContent content) {
     table.setCurrent(rows.front());
     project.setProjectGuid(project.text(Field::GUID));
   }
+  return notes;
 }
 
 }  // namespace vx

@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace vx {
 
@@ -12,8 +12,11 @@ void XmlOut::declaration() {
 
 void XmlOut::newline() {
   if (!indent_) return;
+  // Deeper levels are not indented further: a deep nesting must not make
+  // the text grow with the square of its depth.
+  constexpr int kMaxIndentLevel = 32;
   out_ += '\n';
-  out_ += QByteArray(2 * depth_, ' ');
+  out_ += QByteArray(2 * std::min(depth_, kMaxIndentLevel), ' ');
 }
 
 void XmlOut::closeStartTag() {
@@ -123,7 +126,8 @@ void XmlOut::escaped(QStringView text, bool inAttribute) {
   flush(text.size());
 }
 
-void XmlOut::copyElement(QXmlStreamReader& reader) {
+void XmlOut::copyElement(QXmlStreamReader& reader, const ElementCheck& check) {
+  if (check) check(1, reader);
   start(reader.name());
   for (const QXmlStreamAttribute& a : reader.attributes()) attribute(a.qualifiedName(), a.value());
   int open = 1;
@@ -131,6 +135,7 @@ void XmlOut::copyElement(QXmlStreamReader& reader) {
     switch (reader.readNext()) {
       case QXmlStreamReader::StartElement:
         ++open;
+        if (check) check(open, reader);
         start(reader.name());
         for (const QXmlStreamAttribute& a : reader.attributes())
           attribute(a.qualifiedName(), a.value());
@@ -146,7 +151,7 @@ void XmlOut::copyElement(QXmlStreamReader& reader) {
         }
         break;
       case QXmlStreamReader::Invalid:
-        throw std::runtime_error(reader.errorString().toStdString());
+        throw ReaderError(reader.errorString().toStdString());
       default:
         break;
     }
