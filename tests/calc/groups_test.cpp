@@ -3,6 +3,8 @@
 #include "support/calc_fixture.h"
 #include "support/locale_guard.h"
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -109,6 +111,46 @@ TEST_F(GroupsTest, EqualLargestDeliveriesAndDecimals) {
   const RowKey first = project.table().findByName(u"А"_s);
   EXPECT_EQ(text(first, Field::Qvr_list), u"250,25;250,25"_s) << "the user's separator";
   EXPECT_DOUBLE_EQ(num(first, Field::RASHODVMESTEUST), 608.11);  // 1.43 · 250.25 + 250.25
+}
+
+// Equal largest deliveries (after halving for twin fans) with different
+// regulating factors: the working first in the table's order takes the
+// connection factor, whatever order the rows were entered in.
+TEST_F(GroupsTest, FirstOfEqualLargestDeliveriesTakesTheFactorWithItsOwnKr) {
+  struct Case {
+    const char* what;
+    Working entered[3];  // in storage order, the reverse of the table's
+    double air;
+    QString list;
+  };
+  const Case cases[] = {
+      // А: 600 · 1.215 · 1.1 = 801.9; Б: 200 · 1; В: 300 · 0.9 = 270.
+      // (В taking the factor would give 660 + 200 + 386.1 = 1246.1.)
+      {"twin fans first",
+       {{u"В"_s, 0, 300, 0, 1, 0.9}, {u"Б"_s, 0, 200}, {u"А"_s, 0, 600, 1, 6, 1.1}},
+       1271.9,
+       u"300;300;200;300"_s},
+      // А: 300 · 1.43 · 0.9 = 386.1; Б: 200; В: 600 · 1.1 = 660 (not halved).
+      {"single fan first",
+       {{u"В"_s, 0, 600, 1, 6, 1.1}, {u"Б"_s, 0, 200}, {u"А"_s, 0, 300, 0, 1, 0.9}},
+       1246.1,
+       u"300;200;600"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project.reset();
+    const int g = group(u"Группа"_s);
+    std::vector<RowKey> keys;
+    for (Working w : c.entered) {
+      w.parent = g;
+      keys.push_back(working(w));
+    }
+    runGroups();
+    for (RowKey key : keys) {
+      EXPECT_DOUBLE_EQ(num(key, Field::RASHODVMESTEUST), c.air);
+      EXPECT_EQ(text(key, Field::Qvr_list), c.list);
+    }
+  }
 }
 
 TEST_F(GroupsTest, SuppliersMustBeExactlyOne) {
