@@ -4,6 +4,9 @@
 #include "support/locale_guard.h"
 #include "support/reference_workings.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -123,6 +126,104 @@ TEST_F(AirQuantityTest, DieselMinimumCanDecide) {
   d.RashodDisel = 500;
   EXPECT_DOUBLE_EQ(compute(d).Qzp, 500);
   EXPECT_DOUBLE_EQ(compute(d).Qp, 500) << "Qp is never below Qzp";
+}
+
+// The roadheader drive (Qzp1 200, Qp1 300) with diesel vehicles whose
+// traction is computed: sila_tyagi = 15 · 17 = 255, kpd_trans =
+// Round₂(0.77 · 0.7 · 0.85) = 0.46, at 1 km/h Nmax = Round₂(255 / (0.46 ·
+// 0.85 · 3.6)) = 181.16, k_snizh_vihlopa = Round₂(4 / 6) = 0.67.
+TEST_F(AirQuantityTest, DieselMinimumTakesPartInTheFaceQuantity) {
+  struct Case {
+    const char* what;
+    int use, calc;
+    double vehicles, power, exhaust;
+    double RashodDisel, RashodDiselMin, Qzp;
+  };
+  const Case cases[] = {
+      // Nsum = 2 · min(181.16, 200) = 362.32; RashodDisel = Round₂(√0.8 ·
+      // 200 · 0.01 · 0.8 · 362.32 · 1.36 · 0.67) = 472.47; the minimum
+      // Round₂(5 · 2 · 200 · 1.36) = 2720 counts the nominal power of every
+      // vehicle, not Nsum (which would give 2463.78).
+      {"the minimum decides", 1, 1, 2, 200, 0.01, 472.47, 2720, 2720},
+      // Nsum = 40, RashodDisel = 52.16; the minimum 5 · 40 · 1.36 = 272.
+      {"one small vehicle", 1, 1, 1, 40, 0.01, 52.16, 272, 272},
+      // Ten times the exhaust: RashodDisel = 4724.66 is above the minimum.
+      {"the exhaust decides", 1, 1, 2, 200, 0.1, 4724.66, 2720, 4724.66},
+      // An entered RashodDisel of 150; a minimum left in the record is no
+      // requirement.
+      {"entered", 1, 0, 2, 200, 0.01, 150, 0, 200},
+      {"no vehicles", 0, 1, 2, 200, 0.01, 0, 0, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc d = roadheaderDrive();
+    d.USE_DISEL = c.use;
+    d.CALC_DISEL = c.calc;
+    d.sila_tyagi_calc = 1;
+    d.massa_disel = 10;
+    d.massa_gruza = 5;
+    d.sopr_dvizh = 10;
+    d.uklon = 5;
+    d.dob_sopr_dvizh = 2;
+    d.v_disel = 1;
+    d.kpd_nasos = 0.77;
+    d.kpd_gidrodvig = 0.7;
+    d.kpd_reduktor = 0.85;
+    d.kpd_vihlop = 0.85;
+    d.kolvo_disel = c.vehicles;
+    d.nomin_power = c.power;
+    d.n_cyl = 6;
+    d.n_otkl_cyl = 2;
+    d.k_odn_rab = 0.8;
+    d.CNO2 = 0.05;
+    d.aNO2 = 0.00025;
+    d.q_vihlop = c.exhaust;
+    d.KOEFOBVODN = 0.8;
+    d.RashodDisel = 150;
+    d.RashodDiselMin = 9999;
+    d = compute(d);
+    EXPECT_DOUBLE_EQ(d.RashodDisel, c.RashodDisel);
+    EXPECT_DOUBLE_EQ(d.RashodDiselMin, c.RashodDiselMin);
+    EXPECT_DOUBLE_EQ(d.Qzp1, 200) << "the methane quantity is what it was";
+    EXPECT_DOUBLE_EQ(d.Qzp, c.Qzp);
+    EXPECT_DOUBLE_EQ(d.Qp, std::max(300.0, c.Qzp)) << "Qp1 300, and never below Qzp";
+  }
+}
+
+// The same through the run and the row: the reference working A (Qzp1
+// 623.33, Qp 1514.44) with one vehicle of 100 kW. Nsum = min(181.16, 100)
+// = 100, RashodDisel = Round₂(√0.8 · 200 · 0.01 · 0.8 · 100 · 1.36 · 0.67)
+// = 130.4, RashodDiselMin = 5 · 100 · 1.36 = 680 decides Qzp.
+TEST_F(AirQuantityTest, DieselMinimumDecidesTheWorkingsQuantity) {
+  const RowKey key = addNamed(NewRowKind::Working, u"А"_s);
+  ProjectTable& t = project.table();
+  t.edit();
+  test::enterKuzbassRoadheaderDrive(t);
+  const std::pair<Field, QVariant> diesel[] = {
+      {Field::USE_DISEL, 1},       {Field::CALC_DISEL, 1},
+      {Field::sila_tyagi_calc, 1}, {Field::massa_disel, 10.0},
+      {Field::massa_gruza, 5.0},   {Field::sopr_dvizh, 10.0},
+      {Field::uklon, 5.0},         {Field::dob_sopr_dvizh, 2.0},
+      {Field::v_disel, 1.0},       {Field::kpd_nasos, 0.77},
+      {Field::kpd_gidrodvig, 0.7}, {Field::kpd_reduktor, 0.85},
+      {Field::kpd_vihlop, 0.85},   {Field::kolvo_disel, 1.0},
+      {Field::nomin_power, 100.0}, {Field::n_cyl, 6.0},
+      {Field::n_otkl_cyl, 2.0},    {Field::k_odn_rab, 0.8},
+      {Field::CNO2, 0.05},         {Field::aNO2, 0.00025},
+      {Field::q_vihlop, 0.01},     {Field::RashodDiselMin, 9999.0},
+  };
+  for (const auto& [field, value] : diesel) t.setValue(field, value);
+  t.post();
+  prompts.answers = {Answer::No};
+  ASSERT_TRUE(
+      runCalculation(project, protocol, doc, prompts, {}, quantitiesOnly(), settings).success)
+      << protocolTexts().join(u'\n').toStdString();
+  auto stored = [&](Field f) { return t.storedValue(key, f).toDouble(); };
+  EXPECT_DOUBLE_EQ(stored(Field::RashodDisel), 130.4);
+  EXPECT_DOUBLE_EQ(stored(Field::RashodDiselMin), 680);
+  EXPECT_DOUBLE_EQ(stored(Field::Qzp1), 623.33);
+  EXPECT_DOUBLE_EQ(stored(Field::Qzp), 680);
+  EXPECT_DOUBLE_EQ(stored(Field::Qp), 1514.44);
 }
 
 TEST_F(AirQuantityTest, CO2QuantitiesOnlyWhenSwitchedOn) {

@@ -3,6 +3,8 @@
 #include "support/calc_fixture.h"
 #include "support/locale_guard.h"
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -111,6 +113,46 @@ TEST_F(GroupsTest, EqualLargestDeliveriesAndDecimals) {
   EXPECT_DOUBLE_EQ(num(first, Field::RASHODVMESTEUST), 608.11);  // 1.43 · 250.25 + 250.25
 }
 
+// Equal largest deliveries (after halving for twin fans) with different
+// regulating factors: the working first in the table's order takes the
+// connection factor, whatever order the rows were entered in.
+TEST_F(GroupsTest, FirstOfEqualLargestDeliveriesTakesTheFactorWithItsOwnKr) {
+  struct Case {
+    const char* what;
+    Working entered[3];  // in storage order, the reverse of the table's
+    double air;
+    QString list;
+  };
+  const Case cases[] = {
+      // А: 600 · 1.215 · 1.1 = 801.9; Б: 200 · 1; В: 300 · 0.9 = 270.
+      // (В taking the factor would give 660 + 200 + 386.1 = 1246.1.)
+      {"twin fans first",
+       {{u"В"_s, 0, 300, 0, 1, 0.9}, {u"Б"_s, 0, 200}, {u"А"_s, 0, 600, 1, 6, 1.1}},
+       1271.9,
+       u"300;300;200;300"_s},
+      // А: 300 · 1.43 · 0.9 = 386.1; Б: 200; В: 600 · 1.1 = 660 (not halved).
+      {"single fan first",
+       {{u"В"_s, 0, 600, 1, 6, 1.1}, {u"Б"_s, 0, 200}, {u"А"_s, 0, 300, 0, 1, 0.9}},
+       1246.1,
+       u"300;200;600"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project.reset();
+    const int g = group(u"Группа"_s);
+    std::vector<RowKey> keys;
+    for (Working w : c.entered) {
+      w.parent = g;
+      keys.push_back(working(w));
+    }
+    runGroups();
+    for (RowKey key : keys) {
+      EXPECT_DOUBLE_EQ(num(key, Field::RASHODVMESTEUST), c.air);
+      EXPECT_EQ(text(key, Field::Qvr_list), c.list);
+    }
+  }
+}
+
 TEST_F(GroupsTest, SuppliersMustBeExactlyOne) {
   {
     const int g = group(u"Без подачи"_s);
@@ -171,6 +213,67 @@ TEST_F(GroupsTest, DivisionByZeroIsAnUnexpectedError) {
     project.table().post();
   }
   EXPECT_THROW(runGroups(), ENonFiniteValue);
+}
+
+// A group error stops the phase at a working; its protocol line leads to that
+// working's air-supply row, not to the row current before the run nor to the
+// first working of the group. Pass 1 walks the table's order, pass 3 the
+// order the rows were stored in; here the two differ.
+TEST_F(GroupsTest, GroupErrorLineLeadsToTheWorkingWhereThePhaseStopped) {
+  struct Case {
+    const char* what;
+    QString group;
+    Working entered[3];  // in storage order; a parent of 1 stands for the case's group
+    QString text;        // %1: the group's ID
+    QString working;
+  };
+  const Case cases[] = {
+      // Pass 3 meets Б first (the single working before it passes).
+      {"no supplier",
+       u"Без подачи"_s,
+       {{u"Одна"_s, 0, 300}, {u"Б"_s, 1, 300}, {u"А"_s, 1, 300}},
+       u"В группе \"%1\" нет воздухоподающих выработок, что недопустимо."_s,
+       u"Б"_s},
+      // Pass 1 meets the second supplier В after А in the table's order.
+      {"two suppliers",
+       u"Две подачи"_s,
+       {{u"В"_s, 1, 300, 1}, {u"Б"_s, 1, 200}, {u"А"_s, 1, 300, 1}},
+       u"В группе \"%1\" имеется несколько воздухоподающих выработок, что недопустимо."_s,
+       u"В"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project.reset();
+    int g = 0;
+    for (Working w : c.entered) {
+      if (w.parent != 0) {
+        if (g == 0) g = group(c.group);
+        w.parent = g;
+      }
+      working(w);
+    }
+    const RowKey groupRow = project.table().findByName(c.group);
+    project.table().setCurrent(project.table().findByName(u"А"_s));
+
+    CalcPipeline pipeline;
+    pipeline.checkParams = [](CalcContext&) {};
+    pipeline.calcWorking = [](CalcContext&) {};  // the rows hold their results
+    prompts.answers = {Answer::No};
+    const CalcRunResult result =
+        runCalculation(project, protocol, doc, prompts, {}, pipeline, settings);
+
+    EXPECT_FALSE(result.success);
+    ASSERT_EQ(errorTexts(), QStringList{c.text.arg(g)});
+    const ProtocolEntry& error = protocol.entries().back();
+    EXPECT_EQ(error.link->row, u"vgParamsVOZDUHOPODACHA"_s);
+    EXPECT_EQ(error.link->workingName, c.working);
+    EXPECT_EQ(prompts.shown.back().text, u"Расчет проведен с ошибками"_s);
+    EXPECT_EQ(nameOf(project.table().current()), u"А"_s) << "the run returns to its row";
+
+    project.table().setCurrent(groupRow);
+    EXPECT_EQ(goToErrorLine(project, error), u"vgParamsVOZDUHOPODACHA"_s);
+    EXPECT_EQ(nameOf(project.table().current()), c.working);
+  }
 }
 
 }  // namespace

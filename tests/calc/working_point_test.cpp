@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -52,6 +54,51 @@ TEST(DuctCharacteristic, SamplesEverySixtyWithTheWorkingsOwnQuantity) {
   CubeSpline duct;
   buildDuctCharacteristic(d, sink, duct, 3600);
   EXPECT_NEAR(duct.value(d.Qv / 60), d.hv / 0.980665, 1e-9);
+}
+
+// A 0.5 m flexible duct of 60 m, whose leakage has a closed form:
+// Kuttr = Round₄(1 + 1.78e-6 · (0.5 · 60)² · q / 60) = Round₄(1 + 2.67e-5 · q)
+// and the fan delivers Qv = Round₂(q · Kuttr).
+TEST(DuctCharacteristic, SamplesGoOnFromTheWorkingsOwnQuantity) {
+  struct Case {
+    double Qzp;
+    std::vector<double> firstDeliveries;  // Qv of the first samples, by hand
+  };
+  const Case cases[] = {
+      // q = 1, 61, 121, 150, 210, 270: Kuttr 1, 1.0016, 1.0032, 1.004,
+      // 1.0056, 1.0072. Without the restart the fifth sample would be
+      // q = 181, Qv 181.87.
+      {150, {1.00, 61.10, 121.39, 150.60, 211.18, 271.94}},
+      // q = 1, 30, 90: Kuttr 1, 1.0008, 1.0024.
+      {30, {1.00, 30.02, 90.22}},
+      // On a step: nothing inserted; 181: Kuttr 1.0048.
+      {121, {1.00, 61.10, 121.39, 181.87}},
+      // Just below the limit: …, 3541, then 3590 last.
+      {3590, {1.00, 61.10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Qzp);
+    // Below Qzp on the steps 1, 61, 121, …; from Qzp on every 60 up to the
+    // limit.
+    std::vector<double> q;
+    for (double s = 1; s < c.Qzp; s += 60) q.push_back(s);
+    for (double s = c.Qzp; s < 3600; s += 60) q.push_back(s);
+
+    Doc d = flexibleDuct(c.Qzp);
+    d.DIAMETRTRUB = 0.5;
+    d.DLINATRUB = 60;
+    test::RecordingSink sink;
+    CubeSpline duct;
+    buildDuctCharacteristic(d, sink, duct, 3600);
+    ASSERT_EQ(duct.count(), static_cast<int>(q.size()));
+    for (size_t i = 0; i < c.firstDeliveries.size(); ++i)
+      EXPECT_NEAR(duct.getX(static_cast<int>(i)), c.firstDeliveries[i] / 60, 1e-12) << i;
+    // The rest within the two roundings: 0.00005 · q of Kuttr, 0.005 of Qv.
+    for (size_t i = 0; i < q.size(); ++i)
+      EXPECT_NEAR(duct.getX(static_cast<int>(i)) * 60, q[i] * (1 + 2.67e-5 * q[i]),
+                  0.00005 * q[i] + 0.005)
+          << "sample " << i << " at q = " << q[i];
+  }
 }
 
 TEST(DuctCharacteristic, LeakageFailureHasItsOwnText) {

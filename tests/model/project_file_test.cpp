@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -312,6 +314,60 @@ TEST_F(ProjectFileTest, NewProjectStartsOverWithoutSeams) {
   EXPECT_TRUE(session.fileName().isEmpty());
   EXPECT_EQ(commands.add(NewRowKind::Working), 1);
   EXPECT_TRUE(project.seams().rowsOf(1).empty());
+}
+
+// The seams of a deleted working stay in the seams table but are not
+// written; were they, a working that takes the freed identifier after
+// reopening would inherit them. The seams are walked by name, the deleted
+// working's between the remaining one's.
+TEST_F(ProjectFileTest, SeamsOfADeletedWorkingAreNotSaved) {
+  struct Case {
+    const char* what;
+    bool inGroup;  // the working is deleted with its group
+  };
+  for (const Case c : {Case{"working", false}, Case{"group", true}}) {
+    SCOPED_TRACE(c.what);
+    project.reset();
+    const RowKey kept = addNamed(NewRowKind::Working, u"Остается"_s);
+    const int keptId = intOf(kept, Field::ID);
+    const RowKey group = c.inGroup ? addNamed(NewRowKind::Group, u"Группа"_s) : RowKey{0};
+    const RowKey owner =
+        addNamed(c.inGroup ? NewRowKind::PairedWorking : NewRowKind::Working, u"Удаляется"_s);
+    const int ownerId = intOf(owner, Field::ID);
+    const std::pair<int, const char16_t*> seams[] = {
+        {ownerId, u"k4"}, {keptId, u"k5"}, {ownerId, u"k6"}, {keptId, u"k7"}};
+    for (const auto& [parent, name] : seams) {
+      const SeamKey seam = project.seams().append(parent);
+      project.seams().setValue(seam, BedField::BED_NAME, QString::fromUtf16(name));
+      project.seams().setValue(seam, BedField::Lu, 12.5);
+    }
+    project.table().setCurrent(c.inGroup ? group : owner);
+    prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(commands.deleteCurrent());
+    ASSERT_TRUE(session.saveAs(path(u"a.vnx"_s))) << session.lastError().toStdString();
+    const QByteArray xml = readFile(u"a.vnx"_s);
+    EXPECT_FALSE(xml.contains("k4"));
+    EXPECT_FALSE(xml.contains("k6"));
+
+    ASSERT_TRUE(session.openProject(path(u"a.vnx"_s)));
+    EXPECT_EQ(namesInOrder(), QStringList{u"Остается"_s});
+    QStringList names;
+    for (SeamKey seam : project.seams().rowsOf(keptId)) {
+      names << project.seams().value(seam, BedField::BED_NAME).toString();
+      EXPECT_EQ(project.seams().value(seam, BedField::Lu).toDouble(), 12.5);
+    }
+    EXPECT_EQ(names, (QStringList{u"k5"_s, u"k7"_s}));
+    EXPECT_EQ(project.seams().rowCount(), 2);
+    // New workings take the identifiers the deleted rows had.
+    const int first = commands.add(NewRowKind::Working);
+    project.table().post();
+    const int second = commands.add(NewRowKind::Working);
+    project.table().post();
+    EXPECT_EQ(first, keptId + 1);
+    EXPECT_EQ(second, keptId + 2);
+    EXPECT_TRUE(project.seams().rowsOf(first).empty());
+    EXPECT_TRUE(project.seams().rowsOf(second).empty());
+  }
 }
 
 TEST_F(ProjectFileTest, CaptionShowsTheFileAndUnsavedChanges) {
