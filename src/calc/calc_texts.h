@@ -16,6 +16,9 @@ inline constexpr QStringView kNoIntersection =
     u"Нет точек пересечения характеристик трубопровода и ВМП.";
 inline constexpr QStringView kFanNotInDatabase = u"Указанный ВМП отсутствует в локальной БД.";
 inline constexpr QStringView kUnknownError = u"Неизвестная ошибка расчета.";
+// %1 the working, %2 the element and why.
+inline constexpr QStringView kKeptFanUnreadable =
+    u"Характеристика ВМП выработки \"%1\", сохраненная в проекте, не читается: %2";
 
 inline constexpr QStringView kAskPrepareDocument =
     u"Расчет проведен успешно. Подготовить проект текущей выработки?";

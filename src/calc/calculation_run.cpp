@@ -123,6 +123,8 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
       } catch (...) {
         ctx.addError(texts::kUnknownError.toString(), texts::kFanRow.toString());
       }
+      // A row the phase left in edit would be posted by the next move.
+      table.cancel();
     }
 
     const bool success = protocol.errorCount() == 0;

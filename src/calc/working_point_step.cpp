@@ -13,7 +13,12 @@ void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
   // The fan is looked up again by the name of the fan kept with the working,
   // so changes made in the database take effect at the next calculation.
   CoolerStore kept;
-  kept.loadFromXml(d.CoolerStore);
+  try {
+    kept.loadFromXml(d.CoolerStore);
+  } catch (const ECharacteristicXml& e) {
+    throw ECalcException(texts::kKeptFanUnreadable.toString().arg(d.shtrek, e.message()),
+                         texts::kFanRow.toString());
+  }
   static const FanDatabase kNoDatabase(QString{});
   const FanDatabase& database = ctx.fans ? *ctx.fans : kNoDatabase;
   CoolerStore fan = selectCoolerForCalculation(database, kept.Name, d.COOLING_SCHEME_CODE);

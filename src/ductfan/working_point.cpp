@@ -17,6 +17,11 @@ void buildDuctCharacteristic(Doc& d, ErrorSink& errors, CubeSpline& spline, doub
     try {
       calcDuctLeakage(copy, errors);
       calcFanDuty(copy, errors, false);
+    } catch (const EDuctTableError&) {
+      // The regulation's tables end at some flow for long or narrow ducts:
+      // the characteristic ends there once it holds the working's own point.
+      if (q > d.Qzp && any) break;
+      throw ECalcException(texts::kDuctCharacteristicFailed.toString(), gridRow(u"TIPTRUB"));
     } catch (const ECalcException& e) {
       if (!e.message().contains(texts::kVelocityDifference))
         throw ECalcException(texts::kDuctCharacteristicFailed.toString(), gridRow(u"TIPTRUB"));

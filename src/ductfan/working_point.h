@@ -10,7 +10,9 @@ namespace vx {
 // Samples the duct characteristic of a working (fan pressure against fan
 // delivery, m³/s and mm w.c.) at 1, 61, 121, … m³/min up to qMax, with the
 // working's own Qzp inserted, into the spline (built) and PIPE_CHAR. A
-// sample whose flow equals the previous one's is left out.
+// sample whose flow equals the previous one's is left out. Where the
+// regulation's tables end above the working's own Qzp, the characteristic
+// ends there; a working whose own Qzp they do not cover fails.
 void buildDuctCharacteristic(Doc& d, ErrorSink& errors, CubeSpline& spline, double qMax);
 
 // Scales a fan to its connection scheme in memory: flows doubled for codes 2,

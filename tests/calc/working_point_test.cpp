@@ -116,6 +116,58 @@ TEST(DuctCharacteristic, LeakageFailureHasItsOwnText) {
   }
 }
 
+// A combined duct of 0.6 m whose sleeve section of 1545 m leaves the
+// regulation's table of sleeves far below 3600 m³/min.
+Doc longSleeve(double Qzp) {
+  Doc d;
+  d.TIPTRUB = u"комбинированный"_s;
+  d.DIAMETRTRUB = 0.6;
+  d.DLINATRUB = 1837;
+  d.DIAMETRTRUB_BEZ_RUK = 1.0;
+  d.DLINATRUB_BEZ_RUK = 292;
+  d.COOLING_SCHEME_CODE = 6;
+  d.Qzp = Qzp;
+  return d;
+}
+
+TEST(DuctCharacteristic, EndsWhereTheTablesEndOnceItHoldsTheWorkingsOwnPoint) {
+  Doc d = longSleeve(248.89);
+  test::RecordingSink sink;
+  calcDuctLeakage(d, sink);
+  calcFanDuty(d, sink, false);
+  CubeSpline duct;
+  ASSERT_NO_THROW(buildDuctCharacteristic(d, sink, duct, 3600));
+  EXPECT_TRUE(duct.built());
+  EXPECT_LT(duct.count(), 20) << "far fewer than the sixty samples up to 3600";
+  EXPECT_NEAR(duct.value(d.Qv / 60), d.hv / 0.980665, 1e-9) << "through the own point";
+  // The next step beyond the last sample is beyond the tables.
+  const double lastFlow = duct.getX(duct.count() - 1) * 60;
+  Doc beyond = longSleeve(0);
+  bool refused = false;
+  for (double q = 1; q < 3600 && !refused; q += 60) {
+    beyond.Qzp = q;
+    try {
+      calcDuctLeakage(beyond, sink);
+      calcFanDuty(beyond, sink, false);
+      EXPECT_LE(beyond.Qv, lastFlow + 1e-9) << "a covered flow was left out at q = " << q;
+    } catch (const EDuctTableError&) {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused);
+
+  // A working whose own quantity the tables do not cover still fails.
+  Doc uncovered = longSleeve(1500);
+  CubeSpline none;
+  try {
+    buildDuctCharacteristic(uncovered, sink, none, 3600);
+    ADD_FAILURE();
+  } catch (const ECalcException& e) {
+    EXPECT_EQ(e.message(),
+              u"Возникла ошибка при построении сплайна характеристики трубопровода."_s);
+  }
+}
+
 TEST(FanSelection, ByNameInAnyCaseScaledToTheScheme) {
   FanDatabase db(QStringLiteral(VX_SAMPLE_DB));
   db.reload({});
