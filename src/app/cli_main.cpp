@@ -4,6 +4,7 @@
 #include "calc/calculation_run.h"
 #include "calc/derived_inputs.h"
 #include "ductfan/fan_store.h"
+#include "model/file_io.h"
 #include "model/project_session.h"
 #include "model/variant_convert.h"
 
@@ -17,6 +18,10 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -24,6 +29,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitCalcErrors = 1;
 constexpr int kExitUnusable = 2;
+constexpr int kExitAborted = 3;
 
 // The results shown per working: air in m³/min, pressures in daPa.
 constexpr vx::Field kResultFields[] = {vx::Field::Qzp,  vx::Field::Qp,  vx::Field::Qv,
@@ -48,7 +54,8 @@ const QString kHelp =
   --json           вывести протокол и результаты одним документом JSON
 
 Код завершения: 0 - расчет без ошибок, 1 - в протоколе есть ошибки,
-2 - файл не прочитан или аргументы неверны.
+2 - файл не прочитан или не записан (также вывод результатов) или
+аргументы неверны, 3 - работа прервана (нехватка памяти, внутренняя ошибка).
 )"_s;
 
 QString fieldOfRow(const QString& row) {
@@ -75,8 +82,9 @@ QString defaultDatabase() {
   return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
 }
 
-void printText(const vx::Project& project, const vx::Protocol& protocol, bool success,
-               QTextStream& out) {
+void printText(const QStringList& opening, const vx::Project& project, const vx::Protocol& protocol,
+               bool success, QTextStream& out) {
+  for (const QString& line : opening) out << line << Qt::endl;
   for (const vx::ProtocolEntry& e : protocol.entries()) {
     out << e.text;
     if (e.link)
@@ -102,8 +110,8 @@ void printText(const vx::Project& project, const vx::Protocol& protocol, bool su
       << (success ? u"Расчет проведен успешно"_s : u"Расчет проведен с ошибками"_s) << Qt::endl;
 }
 
-void printJson(const vx::Project& project, const vx::Protocol& protocol, bool success,
-               QTextStream& out) {
+void printJson(const QStringList& opening, const vx::Project& project, const vx::Protocol& protocol,
+               bool success, QTextStream& out) {
   QJsonArray lines;
   for (const vx::ProtocolEntry& e : protocol.entries()) {
     QJsonObject line{{u"text"_s, e.text}};
@@ -129,10 +137,36 @@ void printJson(const vx::Project& project, const vx::Protocol& protocol, bool su
   }
   const QJsonObject root{{u"success"_s, success},
                          {u"errors"_s, protocol.errorCount()},
+                         {u"opening"_s, QJsonArray::fromStringList(opening)},
                          {u"protocol"_s, lines},
                          {u"results"_s, results}};
   out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
+
+// Why the arguments were refused, in the program's language.
+QString argumentError(const QCommandLineParser& parser) {
+  if (!parser.unknownOptionNames().isEmpty()) {
+    QStringList names;
+    for (const QString& name : parser.unknownOptionNames())
+      names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+    return u"Неизвестный параметр: "_s + names.join(u", "_s);
+  }
+  return u"Не указано значение параметра."_s;
+}
+
+// The lines of the opening that tell what was mended; the opening's own
+// lines ("Открытие файла...", "Ок") say nothing here.
+class OpeningLines {
+ public:
+  void add(const QString& line) {
+    if (line != u"Открытие файла..."_s && line != u"Ок"_s && line != kLoadFailed) notes_ << line;
+  }
+  const QStringList& notes() const { return notes_; }
+  static inline const QString kLoadFailed = u"Ошибка загрузки файла"_s;
+
+ private:
+  QStringList notes_;
+};
 
 int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
@@ -144,10 +178,16 @@ int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
   parser.addOption(db);
   parser.addOption(output);
   parser.addOption(json);
-  if (!parser.parse(args) || parser.positionalArguments().size() != 2) {
-    err << (parser.errorText().isEmpty() ? u"Укажите один файл проекта."_s : parser.errorText())
-        << Qt::endl
-        << kHelp;
+  if (!parser.parse(args)) {
+    err << argumentError(parser) << Qt::endl << kHelp;
+    return kExitUnusable;
+  }
+  if (parser.positionalArguments().size() != 2) {
+    err << u"Укажите один файл проекта."_s << Qt::endl << kHelp;
+    return kExitUnusable;
+  }
+  if (parser.isSet(db) && parser.value(db).isEmpty()) {
+    err << u"Не указана папка базы данных вентиляторов."_s << Qt::endl;
     return kExitUnusable;
   }
   const QString database = parser.isSet(db) ? parser.value(db) : defaultDatabase();
@@ -155,20 +195,31 @@ int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << u"Папка базы данных вентиляторов не найдена: "_s << database << Qt::endl;
     return kExitUnusable;
   }
+  if (parser.isSet(output) && parser.value(output).isEmpty()) {
+    err << u"Не указан файл для записи рассчитанного проекта."_s << Qt::endl;
+    return kExitUnusable;
+  }
 
   vx::Project project;
   vx::installCalculationRules(project);
   vx::ConsolePrompts prompts(out, err);
   prompts.quiet = true;
-  vx::ProjectSession session(project, prompts);
+  OpeningLines opening;
+  vx::Doc doc;
+  vx::ProjectSession session(project, prompts,
+                             vx::SessionHooks{[&](const QString& line) { opening.add(line); }, {}},
+                             &doc);
   const QString input = parser.positionalArguments().at(1);
   if (!session.openProject(input)) {
-    err << input << u": "_s << session.lastError() << Qt::endl;
+    // The reason names the file when the file itself could not be read.
+    const QString file = QDir::toNativeSeparators(input);
+    const QString reason = session.lastError();
+    err << OpeningLines::kLoadFailed << Qt::endl
+        << (reason.contains(file) ? reason : file + u": "_s + reason) << Qt::endl;
     return kExitUnusable;
   }
 
   vx::Protocol protocol;
-  vx::Doc doc;
   vx::CalcSettings settings;
   settings.fanDatabaseFolder = database;
   vx::CalcRunHooks hooks;
@@ -178,15 +229,33 @@ int calc(const QStringList& args, QTextStream& out, QTextStream& err) {
   const vx::CalcRunResult result =
       vx::runCalculation(project, protocol, doc, prompts, hooks, vx::CalcPipeline{}, settings);
   if (parser.isSet(json))
-    printJson(project, protocol, result.success, out);
+    printJson(opening.notes(), project, protocol, result.success, out);
   else
-    printText(project, protocol, result.success, out);
+    printText(opening.notes(), project, protocol, result.success, out);
 
   if (parser.isSet(output) && !session.saveAs(parser.value(output))) {
-    err << parser.value(output) << u": "_s << session.lastError() << Qt::endl;
+    err << session.lastError() << Qt::endl;
     return kExitUnusable;
   }
   return result.success ? kExitOk : kExitCalcErrors;
+}
+
+// The output was not written whole (a full disk, a closed pipe): the caller
+// must not take a cut table for the results.
+bool outputFailed(QTextStream& out) {
+  out.flush();
+  return out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+  const QString verb = args.value(1);
+  if (verb == u"calc"_s) return calc(args, out, err);
+  if (verb == u"--help"_s || verb == u"-h"_s || verb == u"help"_s) {
+    out << kHelp;
+    return kExitOk;
+  }
+  err << kHelp;
+  return kExitUnusable;
 }
 
 }  // namespace
@@ -207,13 +276,23 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  const QStringList args = QCoreApplication::arguments();
-  const QString verb = args.value(1);
-  if (verb == u"calc"_s) return calc(args, out, err);
-  if (verb == u"--help"_s || verb == u"-h"_s || verb == u"help"_s) {
-    out << kHelp;
-    return kExitOk;
+  int status = kExitAborted;
+  // Whatever escapes ends in a message and a status, never in an abort.
+  try {
+    status = run(QCoreApplication::arguments(), out, err);
+  } catch (const std::bad_alloc&) {
+    err << u"Работа прервана: недостаточно памяти."_s << Qt::endl;
+  } catch (const vx::Error& e) {
+    err << u"Работа прервана: "_s << e.message() << Qt::endl;
+  } catch (const std::exception& e) {
+    err << u"Работа прервана из-за внутренней ошибки программы: "_s << QString::fromUtf8(e.what())
+        << Qt::endl;
+  } catch (...) {
+    err << u"Работа прервана из-за внутренней ошибки программы."_s << Qt::endl;
   }
-  err << kHelp;
-  return kExitUnusable;
+  if (outputFailed(out)) {
+    err << u"Не удалось вывести результаты: "_s << vx::systemErrorText(errno) << Qt::endl;
+    if (status != kExitAborted) status = kExitUnusable;
+  }
+  return status;
 }

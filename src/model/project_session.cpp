@@ -45,7 +45,7 @@ bool ProjectSession::newProject() {
 }
 
 bool ProjectSession::openProject(const QString& fileName) {
-  bool ok = true;
+  bool failed = false;
   {
     BulkUpdate bulk(project_);
     project_.reset();
@@ -57,13 +57,18 @@ bool ProjectSession::openProject(const QString& fileName) {
       project_.setCalculated(false);
       line(kOk.toString());
       fileName_ = fileName;
+    } catch (const std::bad_alloc&) {
+      lastError_ = u"недостаточно памяти"_s;
+      failed = true;
     } catch (const std::exception& e) {
       lastError_ = QString::fromUtf8(e.what());
+      failed = true;
+    }
+    if (failed) {
       // Nothing of a broken file is kept.
       project_.reset();
       line(kLoadFailed.toString());
       prompts_.showMessage(MessageKind::Error, kLoadFailed.toString());
-      ok = false;
     }
     addRecent(fileName);
     if (hooks_.clearPreviews) hooks_.clearPreviews();
@@ -71,7 +76,7 @@ bool ProjectSession::openProject(const QString& fileName) {
     Q_EMIT project_.gridRowsRefreshRequested();
   }
   Q_EMIT project_.captionRefreshRequested();
-  return ok;
+  return !failed;
 }
 
 bool ProjectSession::save() {

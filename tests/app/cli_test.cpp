@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,9 +19,27 @@ struct CliRun {
   QString err;
 };
 
-CliRun cli(const QStringList& args) {
+struct CliOptions {
+  QStringList environment;  // NAME=value, over the test's own
+  QString standardOutput;   // a file instead of a pipe
+  QString limits;           // a shell's ulimit options
+};
+
+CliRun cli(const QStringList& args, const CliOptions& options = {}) {
   QProcess process;
-  process.start(QString::fromUtf8(VX_CLI), args);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& pair : options.environment)
+    env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+  process.setProcessEnvironment(env);
+  if (!options.standardOutput.isEmpty()) process.setStandardOutputFile(options.standardOutput);
+  if (!options.limits.isEmpty()) {
+    process.start(u"/bin/sh"_s,
+                  QStringList{u"-c"_s, u"ulimit "_s + options.limits + u"; exec \"$0\" \"$@\""_s,
+                              QString::fromUtf8(VX_CLI)} +
+                      args);
+  } else {
+    process.start(QString::fromUtf8(VX_CLI), args);
+  }
   EXPECT_TRUE(process.waitForFinished(60000));
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
@@ -32,6 +51,17 @@ QString sampleDatabase() {
 
 QString example(const char* name) {
   return QString::fromUtf8(VX_EXAMPLES) + u'/' + QString::fromUtf8(name);
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
 }
 
 TEST(Cli, HelpAndWrongArguments) {
@@ -97,6 +127,128 @@ TEST(Cli, JsonHoldsTheProtocolAndTheResults) {
   ASSERT_EQ(results.size(), 2);
   EXPECT_EQ(results.at(0).toObject().value(u"Qzp"_s).toDouble(), 388.8);
   EXPECT_EQ(results.at(0).toObject().value(u"fan"_s).toString(), u"Демо-10"_s);
+}
+
+// A Russian system writes its own files with "." and reads them again.
+TEST(Cli, FilesWrittenUnderARussianLocaleOpenAgain) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(u"a.vnx"_s);
+  const QString b = dir.filePath(u"b.vnx"_s);
+  writeAll(a, "<Project><Cooler><ID>1</ID><shtrek>A</shtrek><Kd>0.95</Kd></Cooler></Project>");
+  const CliOptions russian{{u"LANG=ru_RU.UTF-8"_s, u"LC_ALL=ru_RU.UTF-8"_s}, {}, {}};
+  const CliRun first = cli({u"calc"_s, a, u"--db"_s, sampleDatabase(), u"--out"_s, b}, russian);
+  EXPECT_EQ(first.exitCode, 1) << first.err.toStdString();
+  EXPECT_TRUE(readAll(b).contains("<Kd>0.95</Kd>"));
+  const CliRun second = cli({u"calc"_s, b, u"--db"_s, sampleDatabase()}, russian);
+  EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
+  // The example computes as anywhere else, numbers in the table with ".".
+  const CliRun example5 =
+      cli({u"calc"_s, example("uchastok5.vnx"), u"--db"_s, sampleDatabase()}, russian);
+  EXPECT_EQ(example5.exitCode, 0) << example5.err.toStdString();
+  EXPECT_TRUE(example5.out.contains(u"Конвейерный штрек 512\tДемо-10\t35\t388.80\t391.11"_s));
+}
+
+TEST(Cli, RefusalsSayWhyInRussianWithTheirStatus) {
+  QTemporaryDir dir;
+  const QString broken = dir.filePath(u"broken.vnx"_s);
+  writeAll(broken, "<Project>\n<Cooler><ID>1</ID><shtrek>A</shtrek><Qzp>1,5</Qzp></Cooler>\n");
+  struct Case {
+    const char* what;
+    QStringList args;
+    QStringList err;  // lines of the error stream, in order
+  };
+  const Case cases[] = {
+      {"a device",
+       {u"calc"_s, u"/dev/zero"_s},
+       {u"Ошибка загрузки файла"_s,
+        u"Не удалось прочитать файл /dev/zero: не является обычным файлом"_s}},
+      {"a broken number",
+       {u"calc"_s, broken},
+       {u"Ошибка загрузки файла"_s,
+        broken + u": строка 2, выработка \"A\": неверное число в элементе Qzp: 1,5"_s}},
+      {"no file",
+       {u"calc"_s, dir.filePath(u"none.vnx"_s)},
+       {u"Ошибка загрузки файла"_s, u"Не удалось открыть файл "_s + dir.filePath(u"none.vnx"_s) +
+                                        u": файл или папка не существует"_s}},
+      {"an empty database folder",
+       {u"calc"_s, example("uchastok5.vnx"), u"--db"_s, QString()},
+       {u"Не указана папка базы данных вентиляторов."_s}},
+      {"an unknown option",
+       {u"calc"_s, example("uchastok5.vnx"), u"--bogus"_s},
+       {u"Неизвестный параметр: --bogus"_s}},
+      {"an output in no folder",
+       {u"calc"_s, example("uchastok5.vnx"), u"--db"_s, sampleDatabase(), u"--out"_s,
+        dir.filePath(u"нет/out.vnx"_s)},
+       {u"Не удалось записать файл "_s + dir.filePath(u"нет/out.vnx"_s) +
+        u": файл или папка не существует"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CliRun run = cli(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.split(u'\n').mid(0, c.err.size()), c.err) << run.err.toStdString();
+  }
+}
+
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure) {
+  const CliRun run = cli({u"calc"_s, example("uchastok5.vnx"), u"--db"_s, sampleDatabase()},
+                         {{}, u"/dev/full"_s, {}});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains(u"Не удалось вывести результаты: недостаточно места на диске"_s))
+      << run.err.toStdString();
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Address space limits do not suit the sanitizers' shadow memory.
+TEST(Cli, ExhaustedMemoryEndsWithAMessageNotAnAbort) {
+  QTemporaryDir dir;
+  QByteArray rows = "<Project>";
+  for (int i = 1; i <= 50000; ++i)
+    rows += "<Cooler><ID>" + QByteArray::number(i) + "</ID><shtrek>w" + QByteArray::number(i) +
+            "</shtrek></Cooler>";
+  writeAll(dir.filePath(u"rows.vnx"_s), rows + "</Project>");
+  const CliRun run = cli({u"calc"_s, dir.filePath(u"rows.vnx"_s), u"--db"_s, sampleDatabase()},
+                         {{}, {}, u"-v 400000"_s});
+  EXPECT_TRUE(run.exitCode == 2 || run.exitCode == 3) << run.exitCode;
+  EXPECT_TRUE(run.err.contains(u"недостаточно памяти"_s)) << run.err.toStdString();
+}
+#endif
+
+// Files that the program itself never writes but that users have.
+TEST(Cli, MendedAndHostileProjectsComputeOrAreRefused) {
+  QTemporaryDir dir;
+  // Two workings of one group with one name in two spellings.
+  const QString twice = dir.filePath(u"twice.vnx"_s);
+  writeAll(twice, readAll(example("uchastok5.vnx"))
+                      .replace("<shtrek>Штрек 7 конвейерный</shtrek>",
+                               "<shtrek>ШТРЕК 7 ВЕНТИЛЯЦИОННЫЙ</shtrek>"));
+  const CliRun mended = cli({u"calc"_s, twice, u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
+  EXPECT_TRUE(mended.out.startsWith(
+      u"Название \"ШТРЕК 7 ВЕНТИЛЯЦИОННЫЙ\" в файле повторяется: выработка переименована в "
+      u"\"ШТРЕК 7 ВЕНТИЛЯЦИОННЫЙ (2)\".\n"_s))
+      << mended.out.toStdString();
+
+  // A long sleeve on a narrow duct: the tables end above the working's own
+  // quantity, and the working computes.
+  const CliRun sleeve =
+      cli({u"calc"_s, QStringLiteral(VX_FIXTURES "/long_sleeve.vnx"), u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(sleeve.exitCode, 0) << sleeve.out.toStdString();
+
+  // Many empty rows: each fails its checks, none takes long.
+  QByteArray many = "<Project>" + QByteArray("<Cooler/>").repeated(2000) + "</Project>";
+  writeAll(dir.filePath(u"many.vnx"_s), many);
+  const CliRun rows = cli({u"calc"_s, dir.filePath(u"many.vnx"_s), u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(rows.exitCode, 1);
+
+  // An embedded characteristic no fan holds is refused, where and why.
+  writeAll(dir.filePath(u"nan.vnx"_s),
+           "<Project><Cooler><ID>1</ID><shtrek>A</shtrek><PIPE_CHAR><Spline>"
+           "<Point X=\"nan\" Y=\"1\"/></Spline></PIPE_CHAR></Cooler></Project>");
+  const CliRun nan = cli({u"calc"_s, dir.filePath(u"nan.vnx"_s)});
+  EXPECT_EQ(nan.exitCode, 2);
+  EXPECT_TRUE(nan.err.contains(u"выработка \"A\": элемент PIPE_CHAR: атрибут X"_s))
+      << nan.err.toStdString();
 }
 
 }  // namespace
