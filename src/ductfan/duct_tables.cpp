@@ -3,6 +3,7 @@
 #include "model/formula.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace vx {
@@ -132,11 +133,18 @@ constexpr int kLengths[] = {50,  100, 200,  300,  400,  500,  600, 700,
 // The coefficient at a table flow given in half-steps (1 = 0.5 m³/s), if
 // the table has that corner.
 std::optional<double> corner(int band, int length, int halfSteps) {
-  for (const Table719Row& row : k719)
-    if (row.band == band && row.length == length)
-      return halfSteps >= 1 && halfSteps <= row.count ? std::optional(row.k[halfSteps - 1])
-                                                      : std::nullopt;
-  return std::nullopt;
+  // Looked up many times for every working (the duct characteristic and
+  // the searches of the actual air): by key, not by walking the table.
+  static const std::map<std::pair<int, int>, const Table719Row*> rows = [] {
+    std::map<std::pair<int, int>, const Table719Row*> index;
+    for (const Table719Row& row : k719) index.emplace(std::pair(row.band, row.length), &row);
+    return index;
+  }();
+  const auto found = rows.find({band, length});
+  if (found == rows.end()) return std::nullopt;
+  const Table719Row& row = *found->second;
+  return halfSteps >= 1 && halfSteps <= row.count ? std::optional(row.k[halfSteps - 1])
+                                                  : std::nullopt;
 }
 
 }  // namespace
