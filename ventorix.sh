@@ -75,14 +75,15 @@ case "${1:-}" in
     install_deps
     build build/main RelWithDebInfo -DVX_WERROR=ON
     run_tests build/main
-    # The readers of outside data, replayed on their fuzzing corpus.
+    # The readers of outside data and the whole calculation, replayed on
+    # their fuzzing corpora; no input may take longer than the time limit.
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DVX_FUZZ=ON -DVX_SANITIZE=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF >/dev/null
     for corpus in fuzz/corpus/*/; do
       name=$(basename "$corpus")
       cmake --build build/fuzz -j "$(jobs)" --target "${name}_fuzzer"
-      ./build/fuzz/bin/"${name}"_fuzzer "$corpus"* >/dev/null 2>&1 ||
-        { echo "fuzz corpus replay failed: $name"; ./build/fuzz/bin/"${name}"_fuzzer "$corpus"*; exit 1; }
+      ./build/fuzz/bin/"${name}"_fuzzer -timeout=60 "$corpus"* >/dev/null 2>&1 ||
+        { echo "fuzz corpus replay failed: $name"; ./build/fuzz/bin/"${name}"_fuzzer -timeout=60 "$corpus"*; exit 1; }
     done
     echo "fuzz corpus replay: ok"
     build build/asan Debug -DVX_SANITIZE=ON -DVX_BUILD_BENCH=OFF

@@ -251,4 +251,24 @@ TEST(Cli, MendedAndHostileProjectsComputeOrAreRefused) {
       << nan.err.toStdString();
 }
 
+// Lu goes from the file into the record, from the record into every row the
+// run writes back, and from the rows into the written file.
+TEST(Cli, ARunWritesTheRecordsLuIntoEveryWorking) {
+  QTemporaryDir dir;
+  QByteArray bytes = readAll(example("uchastok5.vnx"));
+  // The last working's Lu and the first's (the seams come after them).
+  const qsizetype last = bytes.lastIndexOf("<Lu>0</Lu>", bytes.indexOf("<Bed>"));
+  ASSERT_GT(last, 0);
+  bytes.replace(last, 10, "<Lu>4.5</Lu>");
+  bytes.replace(bytes.indexOf("<Lu>0</Lu>"), 10, "<Lu>2</Lu>");
+  const int workings = 7;
+  const QString in = dir.filePath(u"in.vnx"_s);
+  const QString out = dir.filePath(u"out.vnx"_s);
+  writeAll(in, bytes);
+  ASSERT_EQ(cli({u"calc"_s, in, u"--db"_s, sampleDatabase(), u"--out"_s, out}).exitCode, 0);
+  const QByteArray written = readAll(out);
+  EXPECT_EQ(written.count("<Lu>4.5</Lu>"), workings) << "every working, none of the seams";
+  EXPECT_FALSE(written.contains("<Lu>2</Lu>"));
+}
+
 }  // namespace

@@ -7,12 +7,14 @@
 #include "model/project_session.h"
 
 #include "support/calc_fixture.h"
+#include "support/locale_guard.h"
 #include "support/reference_workings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <new>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -141,6 +143,42 @@ TEST_F(RunHostilityTest, AFileWithRepeatedNamesInAGroupOpensAndComputes) {
     EXPECT_GT(project.table().storedValue(key, Field::RASHODVMESTEUST).toDouble(), 0)
         << "the group phase ran over " << nameOf(key).toStdString();
   }
+}
+
+TEST_F(RunHostilityTest, ErrorLinesOfRenamedWorkingsLeadToEachOfThem) {
+  // Two workings of one name in a file, neither with a fan: each line of the
+  // protocol must lead to its own working, not both to the first.
+  QTemporaryDir dir;
+  QFile file(dir.filePath(u"twice.vnx"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "<Project>"
+      "<Cooler><ID>1</ID><shtrek>Штрек</shtrek></Cooler>"
+      "<Cooler><ID>2</ID><shtrek>ШТРЕК</shtrek></Cooler></Project>");
+  file.close();
+  ProjectSession session(project, prompts);
+  ASSERT_TRUE(session.openProject(file.fileName()));
+  run();
+  std::set<int> reached;
+  for (const ProtocolEntry& e : protocol.entries()) {
+    if (!e.link) continue;
+    ASSERT_TRUE(goToErrorLine(project, e).has_value()) << e.link->workingName.toStdString();
+    EXPECT_EQ(project.text(Field::shtrek), e.link->workingName);
+    reached.insert(project.integer(Field::ID));
+  }
+  EXPECT_EQ(reached, (std::set<int>{1, 2}));
+}
+
+// On a Russian system the second run of a session reads the fans the first
+// one stored in the workings.
+TEST_F(RunHostilityTest, ASecondRunReadsWhatTheFirstStoredUnderARussianLocale) {
+  test::LocaleGuard russian(QLocale(QLocale::Russian));
+  const RowKey key = addWorking(u"Штрек"_s);
+  ASSERT_TRUE(run().success) << errorTexts().join(u'\n').toStdString();
+  const double first = project.table().storedValue(key, Field::Qvr).toDouble();
+  EXPECT_TRUE(project.text(Field::CoolerStore).contains(u"."_s));
+  ASSERT_TRUE(run().success) << errorTexts().join(u'\n').toStdString();
+  EXPECT_EQ(project.table().storedValue(key, Field::Qvr).toDouble(), first);
 }
 
 }  // namespace
