@@ -48,43 +48,33 @@ class Descriptor {
 }  // namespace
 
 QString systemErrorText(int error) {
-  switch (error) {
-    case ENOENT:
-      return u"файл или папка не существует"_s;
-    case EACCES:
-    case EPERM:
-      return u"нет доступа"_s;
-    case ENOSPC:
-      return u"недостаточно места на диске"_s;
-    case EDQUOT:
-      return u"превышена дисковая квота"_s;
-    case EROFS:
-      return u"файловая система доступна только для чтения"_s;
-    case EISDIR:
-      return u"это папка, а не файл"_s;
-    case ENOTDIR:
-      return u"часть пути не является папкой"_s;
-    case ENAMETOOLONG:
-      return u"слишком длинное имя файла"_s;
-    case EIO:
-      return u"ошибка ввода-вывода"_s;
-    case EFBIG:
-      return u"файл превышает допустимый размер"_s;
-    case EMFILE:
-    case ENFILE:
-      return u"открыто слишком много файлов"_s;
-    case ELOOP:
-      return u"слишком много символических ссылок"_s;
-    case EBUSY:
-    case ETXTBSY:
-      return u"файл занят"_s;
-    case EXDEV:
-      return u"перенос между файловыми системами невозможен"_s;
-    case ENOMEM:
-      return u"недостаточно памяти"_s;
-    default:
-      return u"системная ошибка "_s + QString::number(error);
-  }
+  struct Text {
+    int error;
+    QStringView text;
+  };
+  static constexpr Text kTexts[] = {
+      {ENOENT, u"файл или папка не существует"},
+      {EACCES, u"нет доступа"},
+      {EPERM, u"нет доступа"},
+      {ENOSPC, u"недостаточно места на диске"},
+      {EDQUOT, u"превышена дисковая квота"},
+      {EROFS, u"файловая система доступна только для чтения"},
+      {EISDIR, u"это папка, а не файл"},
+      {ENOTDIR, u"часть пути не является папкой"},
+      {ENAMETOOLONG, u"слишком длинное имя файла"},
+      {EIO, u"ошибка ввода-вывода"},
+      {EFBIG, u"файл превышает допустимый размер"},
+      {EMFILE, u"открыто слишком много файлов"},
+      {ENFILE, u"открыто слишком много файлов"},
+      {ELOOP, u"слишком много символических ссылок"},
+      {EBUSY, u"файл занят"},
+      {ETXTBSY, u"файл занят"},
+      {EXDEV, u"перенос между файловыми системами невозможен"},
+      {ENOMEM, u"недостаточно памяти"},
+  };
+  for (const Text& t : kTexts)
+    if (t.error == error) return t.text.toString();
+  return u"системная ошибка "_s + QString::number(error);
 }
 
 QByteArray readFileLimited(const QString& path, qint64 maxBytes) {

@@ -1,13 +1,12 @@
 #include "ductfan/fan_files.h"
 #include "ductfan/fan_database.h"
+#include "support/hostile_files.h"
 #include "support/locale_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,23 +130,19 @@ TEST(Cl2, UnreadableFilesSayWhy) {
 // refused with its reason, reading no more than the size limit.
 TEST(Cl2, HostileFilesAreRefusedWithoutReadingThemWhole) {
   QTemporaryDir dir;
-  const QString device = dir.filePath(u"zero.cl2"_s);
-  ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
-  const QString pipe = dir.filePath(u"pipe.cl2"_s);
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  const QString giant = dir.filePath(u"giant.cl2"_s);
-  {
-    QFile file(giant);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kMaxFanFileBytes + 1));
-  }
+  const test::HostileFiles hostile =
+      test::makeHostileFiles(QDir(dir.path()), u".cl2"_s, kMaxFanFileBytes + 1);
+  ASSERT_FALSE(hostile.device.isEmpty() || hostile.pipe.isEmpty() || hostile.giant.isEmpty());
   const QByteArray head = "FILEID={371D4804-8F71-4BE8-8C40-53AB5A54BE1F}\r\nX\r\n0 1 0 1 1 1\r\n";
   const QString curves = dir.filePath(u"curves.cl2"_s);
   writeBytes(curves, head + QByteArray::number(kMaxFamilyCurves + 1) + "\r\n");
   const QString points = dir.filePath(u"points.cl2"_s);
   writeBytes(points, head + "1\r\n0 0 " + QByteArray::number(kMaxCurvePoints + 1) + "\r\n");
   const std::pair<QString, QString> cases[] = {
-      {device, u"не является обычным файлом"_s}, {pipe, u"не является обычным файлом"_s},
-      {giant, u"файл слишком велик"_s},          {curves, u"неверное целое число"_s},
+      {hostile.device, u"не является обычным файлом"_s},
+      {hostile.pipe, u"не является обычным файлом"_s},
+      {hostile.giant, u"файл слишком велик"_s},
+      {curves, u"неверное целое число"_s},
       {points, u"неверное целое число"_s},
   };
   for (const auto& [path, reason] : cases) {

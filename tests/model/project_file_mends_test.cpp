@@ -5,12 +5,11 @@
 #include "model/project_session.h"
 #include "model/project_xml.h"
 
+#include "support/hostile_files.h"
 #include "support/project_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,19 +131,13 @@ TEST(ProjectFileRefusals, RowsAndSeamsBeyondTheLimitAreRefusedBeforeTheyAreBuilt
 }
 
 TEST_F(ProjectFileMendsTest, DevicesPipesAndGiantsAreRefusedWithoutReadingThem) {
-  const QString device = dir.filePath(u"zero.vnx"_s);
-  ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
-  const QString pipe = dir.filePath(u"pipe.vnx"_s);
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  const QString giant = dir.filePath(u"giant.vnx"_s);
-  {
-    QFile f(giant);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(kMaxProjectFileBytes + 1));
-  }
+  const test::HostileFiles hostile =
+      test::makeHostileFiles(QDir(dir.path()), u".vnx"_s, kMaxProjectFileBytes + 1);
+  ASSERT_FALSE(hostile.device.isEmpty() || hostile.pipe.isEmpty() || hostile.giant.isEmpty());
   const std::pair<QString, QString> cases[] = {
-      {device, u"не является обычным файлом"_s},
-      {pipe, u"не является обычным файлом"_s},
-      {giant, u"файл слишком велик"_s},
+      {hostile.device, u"не является обычным файлом"_s},
+      {hostile.pipe, u"не является обычным файлом"_s},
+      {hostile.giant, u"файл слишком велик"_s},
       {dir.filePath(u"none.vnx"_s), u"файл или папка не существует"_s},
   };
   for (const auto& [path, reason] : cases) {
