@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <new>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -22,6 +24,9 @@ void FanDatabase::reload(const std::function<void(const QString&)>& reportError)
         fans_.push_back(loadFanFile(dir.filePath(name)));
       } catch (const Error& e) {
         if (reportError) reportError(e.message());
+      } catch (const std::bad_alloc&) {
+        // A file within the size limit whose content still takes too much.
+        if (reportError) reportError(u"Ошибка чтения файла "_s + name + u": недостаточно памяти"_s);
       }
     }
   }
