@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.loadFromXml(written);
     for (int i = 0; i < again.NormalCharacter.Angles.count(); ++i)
       again.NormalCharacter.Angles[i].Spline.build();
-  } catch (const std::runtime_error&) {
+  } catch (const vx::ECharacteristicXml&) {
   }
   return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::CubeSpline s;
   try {
     s.loadFromXml(xml);
-  } catch (const std::runtime_error&) {
+  } catch (const vx::ECharacteristicXml&) {
   }
   s.build();
   for (int i = 0; i <= 20; ++i) (void)s.value(i * 0.5);
