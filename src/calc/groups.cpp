@@ -3,7 +3,7 @@
 #include "model/errors.h"
 #include "model/formula.h"
 #include "model/variant_convert.h"
-#include "model/xml_values.h"
+#include "model/number_format.h"
 
 #include <QLocale>
 
@@ -36,9 +36,7 @@ bool twinFans(int scheme) {
 // A number as the list of deliveries shows it: the shortest text of up to
 // 15 significant digits with the user's decimal separator.
 QString number(double v) {
-  QString text = formatXmlReal(v);
-  text.replace(u'.', QLocale().decimalPoint());
-  return text;
+  return formatShortest(v, QLocale());
 }
 
 QString deliveryText(double Qv, int scheme) {

@@ -10,4 +10,13 @@ namespace vx {
 // separator and no group separators. Infinity prints as "INF".
 QString formatFixed(double value, int decimals, const QLocale& locale = QLocale());
 
+// The shortest text of at most 15 significant digits, no trailing zeros, no
+// point for a whole value; scientific ("1E-6", "1.5E20") only for very small
+// and very large magnitudes; zero (and what is not a finite number) is "0".
+// With "." as the separator: the form of files and of the document's
+// formulas.
+QString formatShortest(double value);
+// The same with the locale's separator: the form values are shown in.
+QString formatShortest(double value, const QLocale& locale);
+
 }  // namespace vx
