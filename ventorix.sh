@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for a newcomer and for CI:
 #   ./ventorix.sh run    install what is missing, build, run the program's main job
+#                        (the example project computed, one working's document
+#                        written as PDF)
 #   ./ventorix.sh test   install what is missing, build, run every test (also
 #                        under AddressSanitizer + UndefinedBehaviorSanitizer)
 #   ./ventorix.sh deps   only install the packages
@@ -10,9 +12,10 @@ cd "$(dirname "$0")"
 # Every package the build, the tests and the program need (Debian 12).
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
+  fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
-  locales
+  locales poppler-utils
 )
 
 # Our users run Russian systems: the tests run under this locale as well.
@@ -70,6 +73,9 @@ case "${1:-}" in
     install_deps
     build build/main RelWithDebInfo -DVX_WERROR=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF
     ./build/main/bin/ventorix-cli calc data/examples/uchastok5.vnx
+    # And the project document of one of its workings, as PDF.
+    ./build/main/bin/ventorix-cli report data/examples/uchastok5.vnx \
+      --working "Квершлаг 3 гор. -420 м" --pdf build/main/proekt-kvershlag.pdf
     ;;
   test)
     install_deps

@@ -43,9 +43,14 @@ function(vx_engine_library name)
   endif()
 endfunction()
 
+# The few outside libraries a layer may link besides them: the documents'
+# scheme pictures are SVG (Qt SVG, which needs no widgets).
+set(VX_LAYER_EXTRA_vx_reports Qt6::Svg)
+
 function(vx_check_engine_layers)
   set(allowed Qt6::Core Qt6::Gui Qt6::Xml)
   foreach(target IN LISTS VX_ENGINE_LAYERS)
+    list(APPEND allowed ${VX_LAYER_EXTRA_${target}})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)

@@ -9,23 +9,6 @@
 namespace vx {
 namespace {
 
-// The wait panel stays up for the run and is closed however the run ends.
-class WaitPanel {
- public:
-  WaitPanel(UserPrompts& prompts, const QString& text) : prompts_(prompts) {
-    prompts_.showWait(text);
-  }
-  ~WaitPanel() { close(); }
-  void close() {
-    if (open_) prompts_.hideWait();
-    open_ = false;
-  }
-
- private:
-  UserPrompts& prompts_;
-  bool open_ = true;
-};
-
 // Records a caught error of one working as the run lists it.
 void recordCaught(CalcContext& ctx, std::exception_ptr error) {
   try {
@@ -102,6 +85,7 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
     if (remembered != 0 && table.contains(remembered)) table.setCurrent(remembered);
   };
 
+  bool prepareDocument = false;
   {
     BulkUpdate bulk(project);
     {
@@ -134,10 +118,8 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
       returnToRemembered();
       if (table.contains(remembered)) {
         if (!project.currentIsGroup()) {
-          if (prompts.askYesNo(MessageKind::Information, texts::kAskPrepareDocument.toString()) ==
-                  Answer::Yes &&
-              hooks.prepareProjectDocument)
-            hooks.prepareProjectDocument();
+          prepareDocument = prompts.askYesNo(MessageKind::Information,
+                                             texts::kAskPrepareDocument.toString()) == Answer::Yes;
         } else {
           prompts.showMessage(MessageKind::Information, texts::kSuccess.toString());
         }
@@ -149,6 +131,9 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
     returnToRemembered();
   }
   Q_EMIT project.gridRowsRefreshRequested();
+  // The document is prepared with the views attached again and the working
+  // that was current in front, as the user left it.
+  if (prepareDocument && hooks.prepareProjectDocument) hooks.prepareProjectDocument();
   return {protocol.errorCount() == 0, protocol.errorCount()};
 }
 

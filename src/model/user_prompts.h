@@ -34,4 +34,23 @@ class UserPrompts {
   virtual void hideWait() {}
 };
 
+// The wait panel for the life of a scope, closed however the scope ends.
+class WaitPanel {
+ public:
+  WaitPanel(UserPrompts& prompts, const QString& text) : prompts_(prompts) {
+    prompts_.showWait(text);
+  }
+  ~WaitPanel() { close(); }
+  WaitPanel(const WaitPanel&) = delete;
+  WaitPanel& operator=(const WaitPanel&) = delete;
+  void close() {
+    if (open_) prompts_.hideWait();
+    open_ = false;
+  }
+
+ private:
+  UserPrompts& prompts_;
+  bool open_ = true;
+};
+
 }  // namespace vx

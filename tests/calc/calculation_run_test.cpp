@@ -96,6 +96,24 @@ TEST_F(CalculationRunTest, SuccessOffersTheDocumentOfTheCurrentWorking) {
   EXPECT_EQ(documentsPrepared, 1) << "only on Yes";
 }
 
+TEST_F(CalculationRunTest, TheDocumentIsPreparedWithTheViewsAttachedOnTheRememberedWorking) {
+  const RowKey first = addWorking(u"А"_s);
+  addWorking(u"Б"_s);
+  project.table().setCurrent(first);
+  bool attached = false;
+  RowKey current = 0;
+  CalcRunHooks hooks;
+  hooks.prepareProjectDocument = [&] {
+    attached = !project.inBulkUpdate();
+    current = project.table().current();
+  };
+  prompts.answers = {Answer::Yes};
+  ASSERT_TRUE(
+      runCalculation(project, protocol, doc, prompts, hooks, quantitiesOnly(), settings).success);
+  EXPECT_TRUE(attached) << "the tree and the grid see the table again";
+  EXPECT_EQ(current, first);
+}
+
 TEST_F(CalculationRunTest, WalksTheWorkingsInTableOrderWithInformationLines) {
   addWorking(u"Б"_s);
   addNamed(NewRowKind::Group, u"В"_s);

@@ -1,0 +1,118 @@
+#include "app/cli_common.h"
+
+#include "calc/derived_inputs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx::cli {
+
+const QString& helpText() {
+  static const QString text =
+      uR"(Использование:
+  ventorix-cli calc ПРОЕКТ.vnx [--db ПАПКА] [--out ВЫХОД.vnx] [--json]
+  ventorix-cli report ПРОЕКТ.vnx --working ВЫРАБОТКА --pdf ДОКУМЕНТ.pdf [--db ПАПКА]
+
+calc    Открывает проект, выполняет расчет всех выработок так же, как
+        команда "Расчет" программы (на вопросы отвечает "Нет", документ не
+        готовит), печатает протокол расчета (строка за строкой) и таблицу
+        результатов.
+report  Открывает и рассчитывает проект, затем готовит проект установки ВМП
+        указанной выработки и записывает его в файл PDF.
+
+  --db ПАПКА          папка базы данных вентиляторов (по умолчанию: настройка
+                      "CoolerEditProps/DBPath", иначе папка DB рядом с программой)
+  --out ВЫХОД.vnx     записать рассчитанный проект (и при ошибках расчета:
+                      выработки сохраняют то, что успели рассчитать)
+  --json              вывести протокол и результаты одним документом JSON
+  --working ИМЯ       выработка, документ которой готовится
+  --pdf ДОКУМЕНТ.pdf  файл документа
+
+Код завершения: 0 - без ошибок, 1 - в протоколе есть ошибки (report: в
+расчете выработки есть ошибки или ее нет в проекте), 2 - файл не прочитан
+или не записан (также вывод результатов) или аргументы неверны, 3 - работа
+прервана (нехватка памяти, внутренняя ошибка).
+)"_s;
+  return text;
+}
+
+QString argumentError(const QCommandLineParser& parser) {
+  if (!parser.unknownOptionNames().isEmpty()) {
+    QStringList names;
+    for (const QString& name : parser.unknownOptionNames())
+      names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+    return u"Неизвестный параметр: "_s + names.join(u", "_s);
+  }
+  return u"Не указано значение параметра."_s;
+}
+
+std::optional<QString> databaseFolder(const QCommandLineParser& parser,
+                                      const QCommandLineOption& db, QTextStream& err) {
+  if (parser.isSet(db)) {
+    const QString folder = parser.value(db);
+    if (folder.isEmpty()) {
+      err << u"Не указана папка базы данных вентиляторов."_s << Qt::endl;
+      return std::nullopt;
+    }
+    if (!QDir(folder).exists()) {
+      err << u"Папка базы данных вентиляторов не найдена: "_s << folder << Qt::endl;
+      return std::nullopt;
+    }
+    return folder;
+  }
+  QSettings settings(u"Norvelo"_s, u"Ventorixes"_s);
+  const QString configured = settings.value(u"CoolerEditProps/DBPath"_s).toString();
+  if (!configured.isEmpty()) return configured;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
+}
+
+namespace {
+
+const QString kLoadFailed = u"Ошибка загрузки файла"_s;
+
+}  // namespace
+
+ComputedProject::ComputedProject(QTextStream& out, QTextStream& err)
+    : prompts(out, err),
+      err_(err),
+      session_(project, prompts,
+               SessionHooks{[this](const QString& line) {
+                              // The opening's own lines say nothing here; its mends do.
+                              if (line != u"Открытие файла..."_s && line != u"Ок"_s &&
+                                  line != kLoadFailed)
+                                notes_ << line;
+                            },
+                            {}},
+               &record) {
+  installCalculationRules(project);
+  prompts.quiet = true;
+}
+
+bool ComputedProject::open(const QString& file) {
+  if (session_.openProject(file)) return true;
+  // The reason names the file when the file itself could not be read.
+  const QString native = QDir::toNativeSeparators(file);
+  const QString reason = session_.lastError();
+  err_ << kLoadFailed << Qt::endl
+       << (reason.contains(native) ? reason : native + u": "_s + reason) << Qt::endl;
+  return false;
+}
+
+CalcRunResult ComputedProject::calculate(const QString& database) {
+  CalcSettings settings;
+  settings.fanDatabaseFolder = database;
+  CalcRunHooks hooks;
+  hooks.fanFileError = [this](const QString& text) {
+    err_ << u"Предупреждение: "_s << text << Qt::endl;
+  };
+  return runCalculation(project, protocol, record, prompts, hooks, CalcPipeline{}, settings);
+}
+
+QString fieldOfRow(const QString& row) {
+  return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
+}
+
+}  // namespace vx::cli

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/console_prompts.h"
+#include "calc/calculation_run.h"
+#include "model/project_session.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTextStream>
+
+// What the commands of ventorix-cli share: the exit statuses, the fan
+// database's folder, and a project opened and computed as the desktop
+// program would.
+namespace vx::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCalcErrors = 1;
+inline constexpr int kExitUnusable = 2;
+inline constexpr int kExitAborted = 3;
+
+// The text of --help.
+const QString& helpText();
+
+// Why the arguments were refused, in the program's language.
+QString argumentError(const QCommandLineParser& parser);
+
+// The fan database's folder: --db, else the setting "CoolerEditProps/DBPath",
+// else DB beside the program. An empty or missing --db folder is refused
+// with a message on `err` (none then).
+std::optional<QString> databaseFolder(const QCommandLineParser& parser,
+                                      const QCommandLineOption& db, QTextStream& err);
+
+// A project opened from a file and computed once.
+class ComputedProject {
+ public:
+  ComputedProject(QTextStream& out, QTextStream& err);
+
+  // Opens the file; on failure prints "Ошибка загрузки файла" and the reason.
+  bool open(const QString& file);
+  // Runs the calculation with the fan database of the folder; fan files that
+  // cannot be read are warned about.
+  CalcRunResult calculate(const QString& database);
+
+  // The lines of the opening that tell what was mended.
+  const QStringList& openingNotes() const { return notes_; }
+  ProjectSession& session() { return session_; }
+
+  Project project;
+  Doc record;  // the program's working copy of a row
+  Protocol protocol;
+  ConsolePrompts prompts;
+
+ private:
+  QTextStream& err_;
+  QStringList notes_;
+  ProjectSession session_;  // after what it works on
+};
+
+// "vgParamsTIPTRUB" → "TIPTRUB".
+QString fieldOfRow(const QString& row);
+
+int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+
+}  // namespace vx::cli

@@ -1,0 +1,98 @@
+// ventorix-cli report: the project computed, then the document of one of its
+// workings prepared and written as PDF.
+#include "app/cli_common.h"
+#include "model/file_io.h"
+#include "reports/project_document.h"
+
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx::cli {
+namespace {
+
+// Agrees to prepare the document of a working whose own calculation went
+// through, also when another working of the project failed.
+class AgreeingPrompts : public UserPrompts {
+ public:
+  void showMessage(MessageKind, const QString&) override {}
+  Answer askYesNo(MessageKind, const QString&) override { return Answer::Yes; }
+};
+
+}  // namespace
+
+int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument(u"report"_s, QString());
+  parser.addPositionalArgument(u"project"_s, QString());
+  const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
+  const QCommandLineOption working(u"working"_s, QString(), u"NAME"_s);
+  const QCommandLineOption pdf(u"pdf"_s, QString(), u"FILE"_s);
+  parser.addOptions({db, working, pdf});
+  if (!parser.parse(args)) {
+    err << argumentError(parser) << Qt::endl << helpText();
+    return kExitUnusable;
+  }
+  if (parser.positionalArguments().size() != 2) {
+    err << u"Укажите один файл проекта."_s << Qt::endl << helpText();
+    return kExitUnusable;
+  }
+  if (parser.value(working).isEmpty()) {
+    err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
+    return kExitUnusable;
+  }
+  if (parser.value(pdf).isEmpty()) {
+    err << u"Укажите файл документа: --pdf ДОКУМЕНТ.pdf."_s << Qt::endl;
+    return kExitUnusable;
+  }
+  const std::optional<QString> database = databaseFolder(parser, db, err);
+  if (!database) return kExitUnusable;
+
+  ComputedProject computed(out, err);
+  if (!computed.open(parser.positionalArguments().at(1))) return kExitUnusable;
+  for (const QString& note : computed.openingNotes()) out << note << Qt::endl;
+  computed.calculate(*database);
+
+  // The working by its name, letter case ignored, as names are unique.
+  const QString name = parser.value(working);
+  const std::optional<int> id = computed.project.names().idOf(name);
+  const RowKey key = id ? computed.project.table().findById(*id) : 0;
+  if (key == 0) {
+    err << u"В проекте нет выработки \""_s << name << u"\"."_s << Qt::endl;
+    return kExitCalcErrors;
+  }
+  ProjectTable& table = computed.project.table();
+  table.setCurrent(key);
+  if (computed.project.currentIsGroup()) {
+    err << u"\""_s << name << u"\" - группа выработок, а не выработка."_s << Qt::endl;
+    return kExitCalcErrors;
+  }
+  const QString shtrek = computed.project.text(Field::shtrek);
+  QStringList errors;
+  for (const ProtocolEntry& e : computed.protocol.entries())
+    if (e.link && e.link->workingName == shtrek)
+      errors << e.text + u"\t["_s + shtrek + u": "_s + fieldOfRow(e.link->row) + u"]"_s;
+  if (!errors.isEmpty()) {
+    err << u"Документ не подготовлен: в расчете выработки \""_s << shtrek << u"\" есть ошибки."_s
+        << Qt::endl
+        << errors.join(u'\n') << Qt::endl;
+    return kExitCalcErrors;
+  }
+
+  reports::ProjectDocument document;
+  AgreeingPrompts agree;
+  document.prepare(computed.project, computed.record, agree);
+  const QByteArray bytes = reports::writePdf(document.document());
+  try {
+    writeFileAtomically(parser.value(pdf), bytes);
+  } catch (const EFileIo& e) {
+    err << e.message() << Qt::endl;
+    return kExitUnusable;
+  }
+  out << u"Проект установки ВМП выработки \""_s << shtrek << u"\" записан: "_s
+      << QDir::toNativeSeparators(parser.value(pdf)) << u" (страниц: "_s
+      << document.document().pages.size() << u")."_s << Qt::endl;
+  return kExitOk;
+}
+
+}  // namespace vx::cli
