@@ -16,16 +16,42 @@ OUT = Path(__file__).resolve().parent.parent / "src" / "reports" / "schemes"
 
 W, H = 420, 230
 FONT = 'font-family="Liberation Sans, DejaVu Sans, sans-serif"'
-STYLE = """
-  <defs>
-    <marker id="arrow" viewBox="0 0 10 10" refX="9" refY="5" markerWidth="7" markerHeight="7"
-            orient="auto-start-reverse"><path d="M0,0 L10,5 L0,10 z" fill="#1f4e9c"/></marker>
-    <marker id="gas" viewBox="0 0 10 10" refX="9" refY="5" markerWidth="6" markerHeight="6"
-            orient="auto"><path d="M0,0 L10,5 L0,10 z" fill="#b8332b"/></marker>
-    <pattern id="goaf" width="10" height="10" patternUnits="userSpaceOnUse"
-             patternTransform="rotate(45)"><line x1="0" y1="0" x2="0" y2="10"
-             stroke="#8a8a8a" stroke-width="2"/></pattern>
-  </defs>"""
+# Qt SVG draws SVG Tiny: no markers, patterns or clipping. Arrowheads and
+# hatching are therefore drawn as plain shapes.
+BLUE, RED = "#1f4e9c", "#b8332b"
+
+
+def arrowhead(x0, y0, x1, y1, colour, size=11):
+    """A filled head at (x1, y1) pointing away from (x0, y0)."""
+    import math
+    a = math.atan2(y1 - y0, x1 - x0)
+    left = (x1 - size * math.cos(a - 0.45), y1 - size * math.sin(a - 0.45))
+    right = (x1 - size * math.cos(a + 0.45), y1 - size * math.sin(a + 0.45))
+    return (f'<path d="M{x1:.1f},{y1:.1f} L{left[0]:.1f},{left[1]:.1f} '
+            f'L{right[0]:.1f},{right[1]:.1f} z" fill="{colour}"/>')
+
+
+def hatched(x, y, w, h, step=9):
+    """A rectangle hatched at 45°, the lines cut to its edges."""
+    lines = []
+    for k in range(step, int(w + h), step):
+        # The line x + (y - top) = x + k, from the top or the left edge to the
+        # bottom or the right edge.
+        x0, y0 = (x + k, y) if k <= w else (x + w, y + k - w)
+        x1, y1 = (x, y + k) if k <= h else (x + k - h, y + h)
+        lines.append(f"M{x0},{y0} L{x1},{y1}")
+    return (f'<path d="{" ".join(lines)}" stroke="#9a9a9a" stroke-width="1.5"/>'
+            f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="none" stroke="#666"/>')
+
+
+def boxed_label(x, y, t, size=12):
+    """A label on a white ground, readable over hatching."""
+    width = 0.56 * size * len(t) + 8
+    return (f'<rect x="{x - width / 2:.1f}" y="{y - size}" width="{width:.1f}" height="{size + 6}" '
+            f'fill="white"/>' + label(x, y, t, size))
+
+
+STYLE = ""
 
 
 def svg(body, caption):
@@ -59,8 +85,11 @@ def fan(x, y):
 
 def duct(points, end_arrow=True):
     d = "M" + " L".join(f"{x},{y}" for x, y in points)
-    marker = ' marker-end="url(#arrow)"' if end_arrow else ""
-    return f'<path d="{d}" fill="none" stroke="#1f4e9c" stroke-width="5"{marker}/>'
+    path = f'<path d="{d}" fill="none" stroke="{BLUE}" stroke-width="5"/>'
+    if not end_arrow:
+        return path
+    (x0, y0), (x1, y1) = points[-2], points[-1]
+    return path + arrowhead(x0, y0, x1 + 9, y1, BLUE, 14)
 
 
 def connection(code):
@@ -115,57 +144,52 @@ def connection(code):
 # the worked-out space of the neighbouring panel. Second layer (2…): a
 # section, the drive under the worked-out upper layer.
 
-def gas_arrows(xs, y0, y1):
-    return "".join(f'<path d="M{x},{y0} L{x},{y1}" stroke="#b8332b" stroke-width="2.5" '
-                   f'marker-end="url(#gas)"/>' for x in xs)
+def gas_arrow(x0, y0, x1, y1):
+    return (f'<path d="M{x0},{y0} L{x1},{y1}" stroke="{RED}" stroke-width="2.5"/>'
+            + arrowhead(x0, y0, x1, y1, RED, 10))
 
 
 def plan(code):
-    goaf = ('<rect x="30" y="20" width="340" height="62" fill="url(#goaf)" stroke="#666"/>'
-            + label(200, 55, "выработанное пространство", 12))
+    goaf = hatched(30, 18, 340, 62) + boxed_label(200, 40, "выработанное пространство", 12)
     drive = ('<path d="M30,90 H380 V130 H30" fill="none" stroke="#333" stroke-width="3"/>'
-             + label(200, 148, "выработка, проводимая вприсечку", 11)
-             + fan(45, 110) + duct([(58, 110), (360, 110)]))
+             + label(205, 148, "выработка, проводимая вприсечку", 11)
+             + fan(45, 110) + duct([(58, 110), (350, 110)]))
     parts = [goaf, drive]
     if code == "1а":
-        parts.append('<line x1="30" y1="86" x2="370" y2="86" stroke="#000" stroke-width="5"/>')
+        parts.append('<line x1="30" y1="85" x2="370" y2="85" stroke="#000" stroke-width="6"/>')
         caption = "Схема 1а: выработанное пространство изолировано;\nметановыделение из него не учитывается"
     elif code == "1б":
-        parts.append(gas_arrows([110, 200, 290], 70, 98))
-        parts.append(label(390, 40, "h₁, h₂, h₃", 11, "end", "#b8332b"))
-        caption = "Схема 1б: притечки из выработанного пространства;\nучитываются перепады Δh и ΔP"
+        parts += [gas_arrow(x, 52, x, 98) for x in (110, 200, 290)]
+        parts.append(boxed_label(330, 74, "h₁, h₂, h₃", 11))
+        caption = "Схема 1б: притечки из выработанного пространства\nпо всей длине; учитываются перепады Δh и ΔP"
     elif code == "1в":
-        parts.append(gas_arrows([280, 330], 70, 98))
-        parts.append(label(390, 40, "h₁, h₂, h₃", 11, "end", "#b8332b"))
-        caption = "Схема 1в: притечки в призабойной части;\nучитываются перепады Δh и ΔP"
+        parts += [gas_arrow(x, 52, x, 98) for x in (300, 345)]
+        parts.append(boxed_label(110, 74, "h₁, h₂, h₃", 11))
+        caption = "Схема 1в: притечки из выработанного пространства\nу забоя; учитываются перепады Δh и ΔP"
     else:  # 1г
-        parts.append(gas_arrows([150, 250], 70, 98))
-        parts.append(label(390, 40, "ΔP", 12, "end", "#b8332b"))
+        parts += [gas_arrow(x, 52, x, 98) for x in (150, 250)]
+        parts.append(boxed_label(330, 74, "ΔP", 12))
         caption = "Схема 1г: учитывается только перепад давления ΔP\n(перепад депрессии Δh не учитывается)"
     return svg("".join(parts), caption)
 
 
 def section(code):
-    upper = ('<rect x="30" y="20" width="360" height="58" fill="url(#goaf)" stroke="#666"/>'
-             + label(210, 54, "выработанный первый слой", 12))
-    lower = ('<rect x="30" y="84" width="360" height="66" fill="#f3efe2" stroke="#666"/>'
-             + '<rect x="150" y="98" width="110" height="44" fill="white" stroke="#333" stroke-width="3"/>'
-             + label(205, 166, "выработка во втором слое (сечение)", 11)
-             + fan(205, 120))
+    upper = hatched(30, 18, 360, 58) + boxed_label(210, 38, "выработанный первый слой", 12)
+    lower = ('<rect x="30" y="82" width="360" height="68" fill="#f3efe2" stroke="#666"/>'
+             + '<rect x="150" y="96" width="110" height="44" fill="white" stroke="#333" stroke-width="3"/>'
+             + label(210, 166, "выработка во втором слое (сечение)", 11)
+             + fan(205, 118))
     parts = [upper, lower]
     if code == "2а":
-        parts.append('<line x1="150" y1="86" x2="260" y2="86" stroke="#000" stroke-width="5"/>')
+        parts.append('<line x1="150" y1="84" x2="260" y2="84" stroke="#000" stroke-width="6"/>')
         caption = "Схема 2а: выработанное пространство изолировано;\nметановыделение из него не учитывается"
     elif code == "2б":
-        parts.append(gas_arrows([175, 205, 235], 64, 95))
-        caption = "Схема 2б: притечки из выработанного слоя;\nучитываются перепады Δh и ΔP"
+        parts += [gas_arrow(x, 52, x, 94) for x in (175, 205, 235)]
+        caption = "Схема 2б: притечки из выработанного слоя сверху;\nучитываются перепады Δh и ΔP"
     else:  # 2в
-        parts.append(gas_arrows([175, 235], 64, 95))
-        parts.append('<path d="M110,30 C130,70 140,90 150,110" stroke="#b8332b" stroke-width="2.5" '
-                     'fill="none" marker-end="url(#gas)"/>')
-        parts.append('<path d="M310,30 C290,70 280,90 260,110" stroke="#b8332b" stroke-width="2.5" '
-                     'fill="none" marker-end="url(#gas)"/>')
-        caption = "Схема 2в: притечки из выработанного слоя и с боков;\nучитываются перепады Δh и ΔP"
+        parts += [gas_arrow(x, 52, x, 94) for x in (185, 225)]
+        parts += [gas_arrow(95, 60, 148, 110), gas_arrow(325, 60, 262, 110)]
+        caption = "Схема 2в: притечки из выработанного слоя сверху и\nс боков; учитываются перепады Δh и ΔP"
     return svg("".join(parts), caption)
 
 

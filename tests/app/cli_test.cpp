@@ -272,3 +272,74 @@ TEST(Cli, ARunWritesTheRecordsLuIntoEveryWorking) {
 }
 
 }  // namespace
+
+namespace {
+
+QString pdfText(const QString& pdf) {
+  QProcess text;
+  text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+  EXPECT_TRUE(text.waitForFinished(30000));
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+TEST(CliReport, WritesTheDocumentOfOneWorking) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(u"документ.pdf"_s);
+  // The name in other letters finds the working: names are unique as such.
+  const CliRun run =
+      cli({u"report"_s, example("uchastok5.vnx"), u"--working"_s, u"КОНВЕЙЕРНЫЙ ШТРЕК 512"_s,
+           u"--pdf"_s, pdf, u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(
+      run.out.contains(u"Проект установки ВМП выработки \"Конвейерный штрек 512\" записан"_s))
+      << run.out.toStdString();
+  const QString words = pdfText(pdf);
+  EXPECT_TRUE(words.contains(u"Конвейерный штрек 512"_s));
+  EXPECT_TRUE(words.contains(u"2. РАСЧЕТ ГАЗОВЫДЕЛЕНИЯ"_s));
+}
+
+TEST(CliReport, RefusesWhatHasNoDocument) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(u"out.pdf"_s);
+  struct Case {
+    const char* what;
+    QString project, working;
+    int status;
+    QString says;
+  };
+  const Case cases[] = {
+      {"no such working", example("uchastok5.vnx"), u"Нет такой"_s, 1,
+       u"В проекте нет выработки \"Нет такой\"."_s},
+      {"a group", example("uchastok5.vnx"), u"Спаренные штреки 7"_s, 1, u"группа"_s},
+      {"a working with errors", example("oshibki.vnx"), u"Штрек с ошибками"_s, 1,
+       u"Документ не подготовлен: в расчете выработки \"Штрек с ошибками\" есть ошибки."_s},
+      {"no project", dir.filePath(u"none.vnx"_s), u"A"_s, 2, u"Ошибка загрузки файла"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CliRun run = cli({u"report"_s, c.project, u"--working"_s, c.working, u"--pdf"_s, pdf,
+                            u"--db"_s, sampleDatabase()});
+    EXPECT_EQ(run.exitCode, c.status);
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << "nothing written";
+  }
+  EXPECT_EQ(cli({u"report"_s, example("uchastok5.vnx"), u"--pdf"_s, pdf}).exitCode, 2)
+      << "no working named";
+}
+
+// Without the documents' font the program does not start, with the message
+// of its formula service.
+TEST(CliReport, NoFontNoProgram) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(u"fonts.conf"_s);
+  writeAll(config, "<?xml version=\"1.0\"?><fontconfig><dir>" + dir.path().toUtf8() +
+                       "</dir><cachedir>" + dir.path().toUtf8() + "</cachedir></fontconfig>");
+  const CliRun run =
+      cli({u"calc"_s, example("uchastok5.vnx")}, {{u"FONTCONFIG_FILE="_s + config}, {}, {}});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains(
+      u"Ошибка инициализации MathType! Для работы требуется MathType 6.5 или выше."_s))
+      << run.err.toStdString();
+}
+
+}  // namespace
