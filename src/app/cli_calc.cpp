@@ -95,20 +95,11 @@ void printJson(const QStringList& opening, const Project& project, const Protoco
 
 int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
-  parser.addPositionalArgument(u"calc"_s, QString());
-  parser.addPositionalArgument(u"project"_s, QString());
   const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
   const QCommandLineOption output(u"out"_s, QString(), u"FILE"_s);
   const QCommandLineOption json(u"json"_s);
   parser.addOptions({db, output, json});
-  if (!parser.parse(args)) {
-    err << argumentError(parser) << Qt::endl << helpText();
-    return kExitUnusable;
-  }
-  if (parser.positionalArguments().size() != 2) {
-    err << u"Укажите один файл проекта."_s << Qt::endl << helpText();
-    return kExitUnusable;
-  }
+  if (!parseCommand(parser, args, err)) return kExitUnusable;
   const std::optional<QString> database = databaseFolder(parser, db, err);
   if (!database) return kExitUnusable;
   if (parser.isSet(output) && parser.value(output).isEmpty()) {

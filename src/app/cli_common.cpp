@@ -39,6 +39,9 @@ report  Открывает и рассчитывает проект, затем 
   return text;
 }
 
+namespace {
+
+// Why the arguments were refused, in the program's language.
 QString argumentError(const QCommandLineParser& parser) {
   if (!parser.unknownOptionNames().isEmpty()) {
     QStringList names;
@@ -47,6 +50,22 @@ QString argumentError(const QCommandLineParser& parser) {
     return u"Неизвестный параметр: "_s + names.join(u", "_s);
   }
   return u"Не указано значение параметра."_s;
+}
+
+}  // namespace
+
+bool parseCommand(QCommandLineParser& parser, const QStringList& args, QTextStream& err) {
+  parser.addPositionalArgument(u"command"_s, QString());
+  parser.addPositionalArgument(u"project"_s, QString());
+  if (!parser.parse(args)) {
+    err << argumentError(parser) << Qt::endl << helpText();
+    return false;
+  }
+  if (parser.positionalArguments().size() != 2) {
+    err << u"Укажите один файл проекта."_s << Qt::endl << helpText();
+    return false;
+  }
+  return true;
 }
 
 std::optional<QString> databaseFolder(const QCommandLineParser& parser,

@@ -21,8 +21,9 @@ inline constexpr int kExitAborted = 3;
 // The text of --help.
 const QString& helpText();
 
-// Why the arguments were refused, in the program's language.
-QString argumentError(const QCommandLineParser& parser);
+// Parses a command's arguments, which name one project file after the
+// command; says why not on `err` (with the help) and returns false.
+bool parseCommand(QCommandLineParser& parser, const QStringList& args, QTextStream& err);
 
 // The fan database's folder: --db, else the setting "CoolerEditProps/DBPath",
 // else DB beside the program. An empty or missing --db folder is refused

@@ -23,20 +23,11 @@ class AgreeingPrompts : public UserPrompts {
 
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
-  parser.addPositionalArgument(u"report"_s, QString());
-  parser.addPositionalArgument(u"project"_s, QString());
   const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
   const QCommandLineOption working(u"working"_s, QString(), u"NAME"_s);
   const QCommandLineOption pdf(u"pdf"_s, QString(), u"FILE"_s);
   parser.addOptions({db, working, pdf});
-  if (!parser.parse(args)) {
-    err << argumentError(parser) << Qt::endl << helpText();
-    return kExitUnusable;
-  }
-  if (parser.positionalArguments().size() != 2) {
-    err << u"Укажите один файл проекта."_s << Qt::endl << helpText();
-    return kExitUnusable;
-  }
+  if (!parseCommand(parser, args, err)) return kExitUnusable;
   if (parser.value(working).isEmpty()) {
     err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
     return kExitUnusable;

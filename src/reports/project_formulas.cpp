@@ -18,6 +18,17 @@ double perSecond(double x) {
 
 using Values = std::vector<std::pair<int, FormulaValue>>;
 
+// The values of the factor the formulas of the exposed walls share,
+// 4·10⁻⁴(1 − kд)·mп·β·vп·a3·(x − xо)^n1: v10 kд, v1 mп, v2 β, v3 vп, v4 a3,
+// v5 (x − xо), and n1 as the placeholder given; then the formula's own.
+Values wallFactor(const Doc& d, int n1Placeholder,
+                  std::initializer_list<std::pair<int, FormulaValue>> own) {
+  Values values{{n1Placeholder, d.n1}, {10, d.Kd}, {1, d.MOSHNPLASTA}, {2, d.beta},
+                {3, d.SKOROSTPROVED},  {4, d.a3},  {5, d.x_x0}};
+  values.insert(values.end(), own.begin(), own.end());
+  return values;
+}
+
 class Pass {
  public:
   explicit Pass(ReportTemplate& report) : report_(report) {}
@@ -84,29 +95,14 @@ void fillCoalPage(Pass& pass, ReportTemplate& report, const Doc& d, const std::v
 
   pass.fill(u"OLE1"_s, {{1, Iwalls}, {2, d.Ioup}, {3, d.Ip}, {4, perSecond(d.Ip)}});
   if (!crossCut) {
-    pass.fill(u"OLEIpov"_s, {{10, d.Kd},
-                             {11, d.n1},
-                             {1, d.MOSHNPLASTA},
-                             {2, d.beta},
-                             {3, d.SKOROSTPROVED},
-                             {4, d.a3},
-                             {5, d.x_x0},
-                             {6, d.kT},
-                             {8, d.Ipov},
-                             {9, perSecond(d.Ipov)}});
+    pass.fill(u"OLEIpov"_s, wallFactor(d, 11, {{6, d.kT}, {8, d.Ipov}, {9, perSecond(d.Ipov)}}));
   } else {
-    pass.fill(u"OLEKvershlagIpov"_s, {{13, d.n1},
-                                      {12, static_cast<int>(seams.size())},
-                                      {11, d.Ipovper},
-                                      {10, d.Kd},
-                                      {1, d.MOSHNPLASTA},
-                                      {2, d.beta},
-                                      {3, d.SKOROSTPROVED},
-                                      {4, d.a3},
-                                      {5, d.x_x0},
-                                      {6, d.kT},
-                                      {8, Iwalls},
-                                      {9, perSecond(Iwalls)}});
+    pass.fill(u"OLEKvershlagIpov"_s, wallFactor(d, 13,
+                                                {{12, static_cast<int>(seams.size())},
+                                                 {11, d.Ipovper},
+                                                 {6, d.kT},
+                                                 {8, Iwalls},
+                                                 {9, perSecond(Iwalls)}}));
     // One band per crossed seam, each after the one before.
     QString after = u"CrossedBed"_s;
     int position = 0;
@@ -192,39 +188,14 @@ void fillCoalPage(Pass& pass, ReportTemplate& report, const Doc& d, const std::v
   pass.fill(u"OLE10"_s, {{1, d.KOEFGAZOOTDACHIA2}, {2, d.Tu}, {3, d.kTU}});
   if (combine) {
     pass.fill(u"OLE11"_s, {{1, d.Ist20}, {2, d.Ioup}, {3, d.Izp}, {4, perSecond(d.Izp)}});
-    pass.fill(u"OLEIst20"_s, {{11, d.n1},
-                              {10, d.Kd},
-                              {1, d.MOSHNPLASTA},
-                              {2, d.beta},
-                              {3, d.SKOROSTPROVED},
-                              {4, d.a3},
-                              {5, d.x_x0},
-                              {6, d.kT20},
-                              {8, d.Ist20},
-                              {9, perSecond(d.Ist20)}});
+    pass.fill(u"OLEIst20"_s,
+              wallFactor(d, 11, {{6, d.kT20}, {8, d.Ist20}, {9, perSecond(d.Ist20)}}));
   }
-  pass.fill(u"OLEIpar"_s, {{11, d.n1},
-                           {10, d.Kd},
-                           {1, d.MOSHNPLASTA},
-                           {2, d.beta},
-                           {3, d.SKOROSTPROVED},
-                           {4, d.a3},
-                           {5, d.x_x0},
-                           {6, d.kTvirab},
-                           {7, d.kTvmp},
-                           {8, d.Ipar},
-                           {9, perSecond(d.Ipar)}});
-  pass.fill(u"OLEIppoln"_s, {{11, d.n1},
-                             {10, d.Kd},
-                             {1, d.MOSHNPLASTA},
-                             {2, d.beta},
-                             {3, d.SKOROSTPROVED},
-                             {4, d.a3},
-                             {5, d.x_x0},
-                             {6, d.kTvirab},
-                             {7, d.Ioup},
-                             {8, d.Ippoln},
-                             {9, perSecond(d.Ippoln)}});
+  pass.fill(u"OLEIpar"_s,
+            wallFactor(d, 11, {{6, d.kTvirab}, {7, d.kTvmp}, {8, d.Ipar}, {9, perSecond(d.Ipar)}}));
+  pass.fill(
+      u"OLEIppoln"_s,
+      wallFactor(d, 11, {{6, d.kTvirab}, {7, d.Ioup}, {8, d.Ippoln}, {9, perSecond(d.Ippoln)}}));
 }
 
 // Page Prisechka: an undercut drive. Where the calculation uses the natural
