@@ -3,6 +3,7 @@
 #include "reports/units.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextOption>
@@ -57,6 +58,8 @@ std::shared_ptr<QTextDocument> textDocument(const QString& html, const QFont& fo
 struct Measured {
   double before = 0;  // space above it
   double height = 0;
+  double right = 0;     // where its ink ends on the line
+  double baseline = 0;  // of its first line, below its top
   std::function<void(PreparedPage& page, double top)> emit;
 };
 
@@ -107,8 +110,13 @@ class Builder {
 
   void placeBand(PreparedDocument& doc, const Page& page, const Band& band) {
     std::vector<Measured> parts;
-    for (const Object& object : band.objects)
-      if (object.visible) parts.push_back(measure(object));
+    for (const Object& object : band.objects) {
+      if (!object.visible) continue;
+      if (object.sameLine && !parts.empty())
+        joinLine(parts.back(), object);
+      else
+        parts.push_back(measure(object));
+    }
     double total = 0;
     for (const Measured& m : parts) total += m.before + m.height;
     const double body = bottom_ - top_;
@@ -153,6 +161,8 @@ class Builder {
         const QString html = expandExpressions(o.content, data_);
         auto doc = textDocument(html, fontOf(o), o.align, width);
         m.height = doc->size().height();
+        m.right = x + width;
+        m.baseline = QFontMetricsF(fontOf(o), layoutDevice()).ascent();
         m.emit = [doc, html, x, width, name = o.name](PreparedPage& page, double top) {
           PreparedItem item;
           item.kind = PreparedItem::Kind::Text;
@@ -176,6 +186,32 @@ class Builder {
         break;
     }
     return m;
+  }
+
+  // A text that goes on the line of the object before it (a symbol set as
+  // an equation, then its explanation), first baselines level.
+  void joinLine(Measured& before, const Object& o) {
+    const double x = before.right + mmToDots(1.5);
+    const double width = left_ + contentWidth_ - x;
+    const QString html = expandExpressions(o.content, data_);
+    auto doc = textDocument(html, fontOf(o), o.align, std::max(width, mmToDots(20)));
+    const double ascent = QFontMetricsF(fontOf(o), layoutDevice()).ascent();
+    const double shift = std::max(0.0, before.baseline - ascent);
+    const double lift = std::max(0.0, ascent - before.baseline);
+    auto first = before.emit;
+    before.emit = [first, doc, html, x, shift, lift, name = o.name](PreparedPage& page,
+                                                                    double top) {
+      first(page, top + lift);
+      PreparedItem item;
+      item.kind = PreparedItem::Kind::Text;
+      item.rect = QRectF(x, top + shift, doc->textWidth(), doc->size().height());
+      item.objectName = name;
+      item.text = doc;
+      item.html = html;
+      item.plainText = doc->toPlainText();
+      page.items.push_back(std::move(item));
+    };
+    before.height = std::max(before.height + lift, shift + doc->size().height());
   }
 
   void measureRow(const Object& o, double x, double width, Measured& m) {
@@ -241,6 +277,8 @@ class Builder {
     const double left = o.align == Align::Center  ? x + (width - box.width) / 2
                         : o.align == Align::Right ? x + width - box.width
                                                   : x;
+    m.right = left + box.width;
+    m.baseline = box.ascent;
     m.emit = [box, left, markup = o.content, name = o.name](PreparedPage& page, double top) {
       PreparedItem item;
       item.kind = PreparedItem::Kind::Equation;

@@ -212,6 +212,7 @@ class Reader {
     o.bold = flag(a, u"bold"_s, false);
     o.italic = flag(a, u"italic"_s, false);
     o.visible = flag(a, u"visible"_s, true);
+    o.sameLine = flag(a, u"sameLine"_s, false);
     const auto kind = reader_.name();
     if (kind == u"Text") {
       o.kind = ObjectKind::Text;

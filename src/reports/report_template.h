@@ -50,6 +50,9 @@ struct Object {
   bool bold = false;
   bool italic = false;
   bool visible = true;
+  // Goes on the line of the object before it, to its right (a text after
+  // an equation of one symbol).
+  bool sameLine = false;
   std::vector<Cell> cells;  // Row
 };
 

@@ -110,6 +110,23 @@ TEST(ReportEngine, ExpressionsFormatsAndPictures) {
   EXPECT_EQ(images, 0) << "the working has no scheme picture";
 }
 
+TEST(ReportEngine, ATextOnTheLineOfAnEquation) {
+  const ReportTemplate t = parse(
+      u"<Page name=\"P\"><Band name=\"B\"><Equation name=\"E\" align=\"left\">\\Delta P</Equation>"
+      u"<Text name=\"T\" sameLine=\"true\">= 5 даПа — перепад давления</Text>"
+      u"<Text name=\"U\">ниже</Text></Band></Page>"_s);
+  const PreparedDocument doc = prepare(t);
+  QRectF equation, same, below;
+  for (const PreparedItem& item : doc.pages[0].items) {
+    if (item.objectName == u"E") equation = item.rect;
+    if (item.objectName == u"T") same = item.rect;
+    if (item.objectName == u"U") below = item.rect;
+  }
+  EXPECT_GT(same.left(), equation.right()) << "to the right of it";
+  EXPECT_LT(same.top(), equation.bottom()) << "on its line";
+  EXPECT_GE(below.top(), std::max(equation.bottom(), same.bottom()) - 1) << "the next below both";
+}
+
 TEST(ReportEngine, TemplatesThatCannotBeRead) {
   const QString cases[] = {
       u"<Page name=\"P\"><Band name=\"P\"/></Page>"_s,                           // a name twice
