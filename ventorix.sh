@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   locales poppler-utils
+  libxlsxwriter-dev unzip
 )
 
 # Our users run Russian systems: the tests run under this locale as well.
@@ -76,6 +77,13 @@ case "${1:-}" in
     # And the project document of one of its workings, as PDF.
     ./build/main/bin/ventorix-cli report data/examples/uchastok5.vnx \
       --working "Квершлаг 3 гор. -420 м" --pdf build/main/proekt-kvershlag.pdf
+    # And the project's two summaries, as PDF and as Excel workbooks.
+    for fmt in pdf xlsx; do
+      ./build/main/bin/ventorix-cli summary data/examples/uchastok5.vnx \
+        --input --$fmt build/main/ishodnye-dannye.$fmt
+      ./build/main/bin/ventorix-cli summary data/examples/uchastok5.vnx \
+        --results --$fmt build/main/rezultaty-rascheta.$fmt
+    done
     ;;
   test)
     install_deps

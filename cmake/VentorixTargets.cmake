@@ -45,7 +45,9 @@ endfunction()
 
 # The few outside libraries a layer may link besides them: the documents'
 # scheme pictures are SVG (Qt SVG, which needs no widgets).
-set(VX_LAYER_EXTRA_vx_reports Qt6::Svg)
+set(VX_LAYER_EXTRA_vx_reports Qt6::Svg
+    # Documents exported as Excel workbooks: a plain C library, no display.
+    PkgConfig::XLSXWRITER)
 
 function(vx_check_engine_layers)
   set(allowed Qt6::Core Qt6::Gui Qt6::Xml)

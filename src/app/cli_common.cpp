@@ -14,14 +14,18 @@ const QString& helpText() {
   static const QString text =
       uR"(Использование:
   ventorix-cli calc ПРОЕКТ.vnx [--db ПАПКА] [--out ВЫХОД.vnx] [--json]
-  ventorix-cli report ПРОЕКТ.vnx --working ВЫРАБОТКА --pdf ДОКУМЕНТ.pdf [--db ПАПКА]
+  ventorix-cli report ПРОЕКТ.vnx --working ВЫРАБОТКА ВЫВОД [--db ПАПКА]
+  ventorix-cli summary ПРОЕКТ.vnx (--input|--results) ВЫВОД [--db ПАПКА]
 
 calc    Открывает проект, выполняет расчет всех выработок так же, как
         команда "Расчет" программы (на вопросы отвечает "Нет", документ не
         готовит), печатает протокол расчета (строка за строкой) и таблицу
         результатов.
 report  Открывает и рассчитывает проект, затем готовит проект установки ВМП
-        указанной выработки и записывает его в файл PDF.
+        указанной выработки и записывает его в файл.
+summary Открывает и рассчитывает проект; если расчет прошел без ошибок,
+        записывает сводку исходных данных (--input) или результатов расчета
+        (--results) всех выработок проекта.
 
   --db ПАПКА          папка базы данных вентиляторов (по умолчанию: настройка
                       "CoolerEditProps/DBPath", иначе папка DB рядом с программой)
@@ -29,10 +33,14 @@ report  Открывает и рассчитывает проект, затем 
                       выработки сохраняют то, что успели рассчитать)
   --json              вывести протокол и результаты одним документом JSON
   --working ИМЯ       выработка, документ которой готовится
-  --pdf ДОКУМЕНТ.pdf  файл документа
+  ВЫВОД               файл документа, один из:
+  --pdf ФАЙЛ.pdf      документ PDF
+  --xlsx ФАЙЛ.xlsx    таблица Excel
+  --rtf ФАЙЛ.rtf      документ RTF
 
 Код завершения: 0 - без ошибок, 1 - в протоколе есть ошибки (report: в
-расчете выработки есть ошибки или ее нет в проекте), 2 - файл не прочитан
+расчете выработки есть ошибки или ее нет в проекте; summary: в протоколе есть
+ошибки, сводка не готовится), 2 - файл не прочитан
 или не записан (также вывод результатов) или аргументы неверны, 3 - работа
 прервана (нехватка памяти, внутренняя ошибка).
 )"_s;
@@ -120,10 +128,14 @@ bool ComputedProject::open(const QString& file) {
   return false;
 }
 
-CalcRunResult ComputedProject::calculate(const QString& database) {
+CalcRunResult ComputedProject::calculate(const QString& database, reports::Summaries* summaries) {
   CalcSettings settings;
   settings.fanDatabaseFolder = database;
   CalcRunHooks hooks;
+  if (summaries) {
+    hooks.prepareSummaries = [this, summaries] { summaries->prepare(project); };
+    hooks.clearSummaries = [summaries] { summaries->clear(); };
+  }
   hooks.fanFileError = [this](const QString& text) {
     err_ << u"Предупреждение: "_s << text << Qt::endl;
   };
@@ -132,6 +144,38 @@ CalcRunResult ComputedProject::calculate(const QString& database) {
 
 QString fieldOfRow(const QString& row) {
   return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
+}
+
+void addOutputOptions(QCommandLineParser& parser) {
+  for (const reports::ExportFormat& format : reports::exportFormats())
+    parser.addOption(QCommandLineOption(format.extension, QString(), u"FILE"_s));
+}
+
+std::optional<OutputFile> outputFile(const QCommandLineParser& parser, QTextStream& err) {
+  std::vector<OutputFile> given;
+  for (const reports::ExportFormat& format : reports::exportFormats())
+    if (parser.isSet(format.extension))
+      given.push_back({format.kind, parser.value(format.extension)});
+  if (given.size() != 1) {
+    err << u"Укажите один файл документа: --pdf, --xlsx или --rtf."_s << Qt::endl;
+    return std::nullopt;
+  }
+  if (given.front().path.isEmpty()) {
+    err << u"Не указано имя файла документа."_s << Qt::endl;
+    return std::nullopt;
+  }
+  return given.front();
+}
+
+bool writeOutput(const reports::PreparedDocument& document, const OutputFile& file,
+                 QTextStream& err) {
+  try {
+    reports::exportDocumentToFile(document, file.kind, file.path);
+    return true;
+  } catch (const Error& e) {
+    err << e.message() << Qt::endl;
+    return false;
+  }
 }
 
 }  // namespace vx::cli

@@ -3,6 +3,8 @@
 #include "app/console_prompts.h"
 #include "calc/calculation_run.h"
 #include "model/project_session.h"
+#include "reports/export_formats.h"
+#include "reports/summary_reports.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -40,7 +42,9 @@ class ComputedProject {
   bool open(const QString& file);
   // Runs the calculation with the fan database of the folder; fan files that
   // cannot be read are warned about.
-  CalcRunResult calculate(const QString& database);
+  // With `summaries` set, the run prepares them when it succeeds and clears
+  // them when it fails, as the program's run does.
+  CalcRunResult calculate(const QString& database, reports::Summaries* summaries = nullptr);
 
   // The lines of the opening that tell what was mended.
   const QStringList& openingNotes() const { return notes_; }
@@ -57,10 +61,24 @@ class ComputedProject {
   ProjectSession session_;  // after what it works on
 };
 
+// The file a document goes to: one of --pdf, --xlsx, --rtf.
+struct OutputFile {
+  reports::ExportKind kind = reports::ExportKind::Pdf;
+  QString path;
+};
+
+void addOutputOptions(QCommandLineParser& parser);
+// The output the options name; says on `err` why there is none.
+std::optional<OutputFile> outputFile(const QCommandLineParser& parser, QTextStream& err);
+// Writes the document in one step; says on `err` why it could not.
+bool writeOutput(const reports::PreparedDocument& document, const OutputFile& file,
+                 QTextStream& err);
+
 // "vgParamsTIPTRUB" → "TIPTRUB".
 QString fieldOfRow(const QString& row);
 
 int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int summaryCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace vx::cli

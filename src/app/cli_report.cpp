@@ -1,7 +1,6 @@
 // ventorix-cli report: the project computed, then the document of one of its
-// workings prepared and written as PDF.
+// workings prepared and written as PDF, Excel or RTF.
 #include "app/cli_common.h"
-#include "model/file_io.h"
 #include "reports/project_document.h"
 
 #include <QDir>
@@ -25,17 +24,15 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
   const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
   const QCommandLineOption working(u"working"_s, QString(), u"NAME"_s);
-  const QCommandLineOption pdf(u"pdf"_s, QString(), u"FILE"_s);
-  parser.addOptions({db, working, pdf});
+  parser.addOptions({db, working});
+  addOutputOptions(parser);
   if (!parseCommand(parser, args, err)) return kExitUnusable;
   if (parser.value(working).isEmpty()) {
     err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
     return kExitUnusable;
   }
-  if (parser.value(pdf).isEmpty()) {
-    err << u"Укажите файл документа: --pdf ДОКУМЕНТ.pdf."_s << Qt::endl;
-    return kExitUnusable;
-  }
+  const std::optional<OutputFile> output = outputFile(parser, err);
+  if (!output) return kExitUnusable;
   const std::optional<QString> database = databaseFolder(parser, db, err);
   if (!database) return kExitUnusable;
 
@@ -73,15 +70,9 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   reports::ProjectDocument document;
   AgreeingPrompts agree;
   document.prepare(computed.project, computed.record, agree);
-  const QByteArray bytes = reports::writePdf(document.document());
-  try {
-    writeFileAtomically(parser.value(pdf), bytes);
-  } catch (const EFileIo& e) {
-    err << e.message() << Qt::endl;
-    return kExitUnusable;
-  }
+  if (!writeOutput(document.document(), *output, err)) return kExitUnusable;
   out << u"Проект установки ВМП выработки \""_s << shtrek << u"\" записан: "_s
-      << QDir::toNativeSeparators(parser.value(pdf)) << u" (страниц: "_s
+      << QDir::toNativeSeparators(output->path) << u" (страниц: "_s
       << document.document().pages.size() << u")."_s << Qt::endl;
   return kExitOk;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -29,6 +30,10 @@ struct PreparedItem {
   std::shared_ptr<QTextDocument> text;
   QString html;
   QString plainText;
+  // A text that shows one number: the value and its display format ("0.00",
+  // "General"), so that a spreadsheet gets a numeric cell.
+  std::optional<double> number;
+  QString numberFormat;
   // Equation: the laid-out formula; its baseline lies at rect.top() + ascent.
   math::Box equation;
   QString markup;
@@ -60,6 +65,13 @@ struct PreparedDocument {
 // Paints a page; the painter's units must be dots (scale it for other
 // devices).
 void paintPage(QPainter& painter, const PreparedPage& page);
+
+// Paints one item of a page, in the same units.
+void paintItem(QPainter& painter, const PreparedItem& item);
+
+// One item alone as an image of its rect at the resolution, white paper: the
+// equations and pictures that other formats embed as bitmaps.
+QImage renderItem(const PreparedItem& item, double dpi);
 
 // A page as an image at the resolution, white paper.
 QImage renderPage(const PreparedPage& page, double dpi);

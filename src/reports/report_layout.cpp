@@ -1,12 +1,12 @@
 #include "reports/report_layout.h"
 
+#include "reports/report_text.h"
+#include "reports/table_layout.h"
 #include "reports/units.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QTextOption>
 
 #include <algorithm>
 #include <functional>
@@ -16,43 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::reports {
 namespace {
 
-constexpr double kSheetWidthMm = 210;
-constexpr double kSheetHeightMm = 297;
+constexpr double kA4ShortMm = 210;
+constexpr double kA4LongMm = 297;
 constexpr double kFooterPt = 10;
 constexpr double kFooterGapMm = 4;      // between the body and the footer line
 constexpr double kEquationGapMm = 1.2;  // above and below an equation
 constexpr double kCellPadMm = 1.2;
 constexpr double kMinEquationPt = 7;
-const double kRule = ptToDots(0.6);
-
-QString alignName(Align a) {
-  switch (a) {
-    case Align::Center:
-      return u"center"_s;
-    case Align::Right:
-      return u"right"_s;
-    case Align::Justify:
-      return u"justify"_s;
-    case Align::Left:
-      break;
-  }
-  return u"left"_s;
-}
-
-std::shared_ptr<QTextDocument> textDocument(const QString& html, const QFont& font, Align align,
-                                            double width) {
-  auto doc = std::make_shared<QTextDocument>();
-  doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(layoutDevice()));
-  doc->setDocumentMargin(0);
-  doc->setDefaultFont(font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  doc->setDefaultTextOption(option);
-  doc->setHtml(u"<p align=\""_s + alignName(align) + u"\" style=\"margin:0\">"_s + html +
-               u"</p>"_s);
-  doc->setTextWidth(width);
-  return doc;
-}
 
 // One object of a band, measured: its height and how to put it on a page.
 struct Measured {
@@ -73,7 +43,8 @@ class Builder {
     for (const Page& page : report_.pages) {
       if (!page.visible) continue;
       if (!page.continuesPrevious || doc.pages.empty()) startSheet(doc, page);
-      contentWidth_ = mmToDots(kSheetWidthMm - page.marginsMm.left() - page.marginsMm.right());
+      contentWidth_ =
+          doc.pages.back().size.width() - mmToDots(page.marginsMm.left() + page.marginsMm.right());
       left_ = mmToDots(page.marginsMm.left());
       for (const Band& band : page.bands) {
         if (!band.linked) continue;
@@ -92,31 +63,50 @@ class Builder {
   void startSheet(PreparedDocument& doc, const Page& page) {
     PreparedPage sheet;
     sheet.pageName = page.name;
-    sheet.size = QSizeF(mmToDots(kSheetWidthMm), mmToDots(kSheetHeightMm));
+    sheet.size = page.landscape ? QSizeF(mmToDots(kA4LongMm), mmToDots(kA4ShortMm))
+                                : QSizeF(mmToDots(kA4ShortMm), mmToDots(kA4LongMm));
     doc.pages.push_back(std::move(sheet));
     footers_.push_back(page.footer);
     top_ = mmToDots(page.marginsMm.top());
     y_ = top_;
-    bottom_ = mmToDots(kSheetHeightMm - page.marginsMm.bottom());
+    bottom_ = doc.pages.back().size.height() - mmToDots(page.marginsMm.bottom());
     if (page.footer) bottom_ -= footerHeight() + mmToDots(kFooterGapMm);
   }
 
   double footerHeight() const {
-    return textDocument(u"Стр."_s, documentFont(report_.fontFamily, kFooterPt), Align::Left,
-                        mmToDots(100))
+    return layoutText(u"Стр."_s, documentFont(report_.fontFamily, kFooterPt), Align::Left,
+                      mmToDots(100))
         ->size()
         .height();
   }
 
   void placeBand(PreparedDocument& doc, const Page& page, const Band& band) {
     std::vector<Measured> parts;
+    bool named = false;
     for (const Object& object : band.objects) {
       if (!object.visible) continue;
-      if (object.sameLine && !parts.empty())
+      if (object.kind == ObjectKind::Table) {
+        placeParts(doc, page, band, parts, named);
+        parts.clear();
+        placeTable(doc, page, band, object, named);
+      } else if (object.sameLine && !parts.empty()) {
         joinLine(parts.back(), object);
-      else
+      } else {
         parts.push_back(measure(object));
+      }
     }
+    placeParts(doc, page, band, parts, named);
+    if (!named) doc.pages.back().bands << band.name;
+  }
+
+  void nameBand(PreparedDocument& doc, const Band& band, bool& named) {
+    if (named) return;
+    doc.pages.back().bands << band.name;
+    named = true;
+  }
+
+  void placeParts(PreparedDocument& doc, const Page& page, const Band& band,
+                  std::vector<Measured>& parts, bool& named) {
     double total = 0;
     for (const Measured& m : parts) total += m.before + m.height;
     const double body = bottom_ - top_;
@@ -124,22 +114,64 @@ class Builder {
     // between its objects.
     if (band.keepTogether && y_ + total > bottom_ && total <= body && y_ > top_) {
       startSheet(doc, page);
+      named = false;
     }
-    bool named = false;
     for (Measured& m : parts) {
       if (y_ + m.before + m.height > bottom_ && y_ > top_) {
         startSheet(doc, page);
         named = false;
       }
       if (y_ > top_) y_ += m.before;
-      if (!named) {
-        doc.pages.back().bands << band.name;
-        named = true;
-      }
+      nameBand(doc, band, named);
       m.emit(doc.pages.back(), y_);
       y_ += m.height;
     }
-    if (!named) doc.pages.back().bands << band.name;
+  }
+
+  // A table flows over as many sheets as its rows need, its header on top
+  // of each; a group of rows is kept on one sheet where it fits.
+  void placeTable(PreparedDocument& doc, const Page& page, const Band& band, const Object& o,
+                  bool& named) {
+    const TableLayout table(*o.table, data_, fontOf(o), left_ + mmToDots(o.indentMm),
+                            contentWidth_ - mmToDots(o.indentMm), o.name);
+    if (y_ > top_) y_ += mmToDots(o.spaceBeforeMm);
+    const auto newSheet = [&] {
+      startSheet(doc, page);
+      named = false;
+      nameBand(doc, band, named);
+      table.emitHeader(doc.pages.back(), y_);
+      y_ += table.headerHeight();
+    };
+    const double firstBlock = table.lineCount() > 0 ? table.height(0, table.blockEnd(0)) : 0;
+    if (y_ + table.headerHeight() + firstBlock > bottom_ && y_ > top_) {
+      newSheet();
+    } else {
+      nameBand(doc, band, named);
+      table.emitHeader(doc.pages.back(), y_);
+      y_ += table.headerHeight();
+    }
+    const double body = bottom_ - top_ - table.headerHeight();
+    int line = 0;
+    while (line < table.lineCount()) {
+      const int end = table.blockEnd(line);
+      const double h = table.height(line, end);
+      const bool atTop = y_ <= top_ + table.headerHeight() + 1;
+      if (y_ + h > bottom_ && h <= body && !atTop) newSheet();
+      if (y_ + h <= bottom_ || h <= body) {
+        table.emit(doc.pages.back(), line, end, y_);
+        y_ += h;
+        line = end;
+        continue;
+      }
+      // A group taller than a sheet: as many of its rows as fit, the rest
+      // on the next sheets, the merged cells shown in each part.
+      int last = line + 1;
+      while (last < end && y_ + table.height(line, last + 1) <= bottom_) ++last;
+      table.emit(doc.pages.back(), line, last, y_);
+      y_ += table.height(line, last);
+      line = last;
+      if (line < table.lineCount()) newSheet();
+    }
   }
 
   QFont fontOf(const Object& o) const {
@@ -159,19 +191,13 @@ class Builder {
         break;
       case ObjectKind::Text: {
         const QString html = expandExpressions(o.content, data_);
-        auto doc = textDocument(html, fontOf(o), o.align, width);
+        auto doc = layoutText(html, fontOf(o), o.align, width);
         m.height = doc->size().height();
         m.right = x + width;
         m.baseline = QFontMetricsF(fontOf(o), layoutDevice()).ascent();
         m.emit = [doc, html, x, width, name = o.name](PreparedPage& page, double top) {
-          PreparedItem item;
-          item.kind = PreparedItem::Kind::Text;
-          item.rect = QRectF(x, top, width, doc->size().height());
-          item.objectName = name;
-          item.text = doc;
-          item.html = html;
-          item.plainText = doc->toPlainText();
-          page.items.push_back(std::move(item));
+          page.items.push_back(
+              textItem(doc, html, QRectF(x, top, width, doc->size().height()), name));
         };
         break;
       }
@@ -184,6 +210,8 @@ class Builder {
       case ObjectKind::Picture:
         measurePicture(o, x, width, m);
         break;
+      case ObjectKind::Table:
+        break;  // placed by placeTable
     }
     return m;
   }
@@ -194,7 +222,7 @@ class Builder {
     const double x = before.right + mmToDots(1.5);
     const double width = left_ + contentWidth_ - x;
     const QString html = expandExpressions(o.content, data_);
-    auto doc = textDocument(html, fontOf(o), o.align, std::max(width, mmToDots(20)));
+    auto doc = layoutText(html, fontOf(o), o.align, std::max(width, mmToDots(20)));
     const double ascent = QFontMetricsF(fontOf(o), layoutDevice()).ascent();
     const double shift = std::max(0.0, before.baseline - ascent);
     const double lift = std::max(0.0, ascent - before.baseline);
@@ -202,14 +230,8 @@ class Builder {
     before.emit = [first, doc, html, x, shift, lift, name = o.name](PreparedPage& page,
                                                                     double top) {
       first(page, top + lift);
-      PreparedItem item;
-      item.kind = PreparedItem::Kind::Text;
-      item.rect = QRectF(x, top + shift, doc->textWidth(), doc->size().height());
-      item.objectName = name;
-      item.text = doc;
-      item.html = html;
-      item.plainText = doc->toPlainText();
-      page.items.push_back(std::move(item));
+      page.items.push_back(textItem(
+          doc, html, QRectF(x, top + shift, doc->textWidth(), doc->size().height()), name));
     };
     before.height = std::max(before.height + lift, shift + doc->size().height());
   }
@@ -227,6 +249,7 @@ class Builder {
       std::shared_ptr<QTextDocument> doc;
       QString html;
       double x, width;
+      PreparedItem number;
     };
     std::vector<Laid> cells;
     double cx = x, height = 0;
@@ -235,27 +258,22 @@ class Builder {
       const QString html = expandExpressions(c.markup, data_);
       QFont font = fontOf(o);
       font.setBold(c.bold || o.bold);
-      auto doc = textDocument(html, font, c.align, std::max(1.0, w - 2 * pad));
+      auto doc = layoutText(html, font, c.align, std::max(1.0, w - 2 * pad));
       height = std::max(height, doc->size().height() + 2 * pad);
-      cells.push_back({doc, html, cx, w});
+      PreparedItem number;
+      attachNumber(number, c.markup, data_);
+      cells.push_back({doc, html, cx, w, number});
       cx += w;
     }
     m.height = height;
     m.emit = [cells, height, pad, name = o.name](PreparedPage& page, double top) {
       for (const Laid& c : cells) {
-        PreparedItem frame;
-        frame.kind = PreparedItem::Kind::Frame;
-        frame.rect = QRectF(c.x, top, c.width, height);
-        frame.penWidth = kRule;
-        frame.objectName = name;
-        page.items.push_back(std::move(frame));
-        PreparedItem text;
-        text.kind = PreparedItem::Kind::Text;
-        text.rect = QRectF(c.x + pad, top + pad, c.width - 2 * pad, c.doc->size().height());
-        text.objectName = name;
-        text.text = c.doc;
-        text.html = c.html;
-        text.plainText = c.doc->toPlainText();
+        page.items.push_back(frameItem(QRectF(c.x, top, c.width, height), name));
+        PreparedItem text =
+            textItem(c.doc, c.html,
+                     QRectF(c.x + pad, top + pad, c.width - 2 * pad, c.doc->size().height()), name);
+        text.number = c.number.number;
+        text.numberFormat = c.number.numberFormat;
         page.items.push_back(std::move(text));
       }
     };
@@ -299,15 +317,8 @@ class Builder {
       m.emit = [](PreparedPage&, double) {};
       return;
     }
-    QSizeF natural = !source.svg.isEmpty() ? QSizeF(4, 3) : QSizeF(source.image.size());
-    if (!source.svg.isEmpty()) {
-      // The drawing's own proportions, from its view box.
-      const QRegularExpression viewBox(u"viewBox=\"[-0-9.]+ [-0-9.]+ ([0-9.]+) ([0-9.]+)\""_s);
-      const auto match = viewBox.match(QString::fromUtf8(source.svg));
-      if (match.hasMatch())
-        natural = QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
-    }
-    const QSizeF fitted = natural.scaled(QSizeF(boxWidth, boxHeight), Qt::KeepAspectRatio);
+    const QSizeF fitted =
+        naturalSize(source).scaled(QSizeF(boxWidth, boxHeight), Qt::KeepAspectRatio);
     const double left = o.align == Align::Center ? x + (width - fitted.width()) / 2 : x;
     m.emit = [source, fitted, left, boxHeight, name = o.name](PreparedPage& page, double top) {
       PreparedItem item;
@@ -332,15 +343,9 @@ class Builder {
       const double height = footerHeight();
       const double top = page.size.height() - mmToDots(first.marginsMm.bottom()) - height;
       const auto add = [&](const QString& text, Align align) {
-        auto d = textDocument(text.toHtmlEscaped(), font, align, width);
-        PreparedItem item;
-        item.kind = PreparedItem::Kind::Text;
-        item.rect = QRectF(left, top, width, height);
-        item.objectName = u"PageFooter"_s;
-        item.text = d;
-        item.html = text.toHtmlEscaped();
-        item.plainText = text;
-        page.items.push_back(std::move(item));
+        auto d = layoutText(text.toHtmlEscaped(), font, align, width);
+        page.items.push_back(
+            textItem(d, text.toHtmlEscaped(), QRectF(left, top, width, height), u"PageFooter"_s));
       };
       add(u"Стр. "_s + QString::number(i + 1) + u" из "_s + QString::number(total), Align::Left);
       if (!footer.code.isEmpty()) add(footer.code, Align::Right);
@@ -376,6 +381,14 @@ QString expandExpressions(const QString& markup, const ReportData& data) {
   }
   out += markup.mid(last);
   return out;
+}
+
+std::optional<double> ReportData::number(const QString&, const QString&) const {
+  return std::nullopt;
+}
+
+const TableRows* ReportData::rows(const QString&) const {
+  return nullptr;
 }
 
 PreparedDocument prepareReport(const ReportTemplate& report, const ReportData& data,

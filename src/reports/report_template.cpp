@@ -173,6 +173,7 @@ class Reader {
     p.name = a.value(u"name"_s).toString();
     p.footer = flag(a, u"footer"_s, true);
     p.continuesPrevious = flag(a, u"continues"_s, false);
+    p.landscape = flag(a, u"landscape"_s, false);
     if (a.hasAttribute(u"margins"_s)) {
       const QStringList parts = a.value(u"margins"_s).toString().split(u' ', Qt::SkipEmptyParts);
       if (parts.size() != 4) fail(u"поля страницы: четыре числа (слева, сверху, справа, снизу)"_s);
@@ -239,10 +240,59 @@ class Reader {
         cell.markup = markup();
         o.cells.push_back(std::move(cell));
       }
+    } else if (kind == u"Table") {
+      o.kind = ObjectKind::Table;
+      o.table = std::make_shared<const Table>(table(a));
     } else {
       fail(u"неизвестный объект "_s + kind.toString());
     }
     return o;
+  }
+
+  Table table(const QXmlStreamAttributes& a) {
+    Table t;
+    t.source = a.value(u"source"_s).toString();
+    t.grouped = flag(a, u"grouped"_s, false);
+    if (a.hasAttribute(u"headerSize"_s)) t.headerPt = number(a, u"headerSize"_s);
+    while (reader_.readNextStartElement()) {
+      const auto c = reader_.attributes();
+      if (reader_.name() == u"Column") {
+        Column column;
+        column.group = c.value(u"group"_s).toString();
+        column.title = c.value(u"title"_s).toString();
+        if (c.hasAttribute(u"width"_s)) column.widthMm = number(c, u"width"_s);
+        column.align = c.hasAttribute(u"align"_s) ? align(c) : Align::Center;
+        column.picture = c.value(u"picture"_s).toString();
+        if (c.hasAttribute(u"pictureHeight"_s)) column.pictureMm = number(c, u"pictureHeight"_s);
+        column.merged = flag(c, u"merged"_s, false);
+        column.sum = c.value(u"sum"_s).toString();
+        column.markup = markup();
+        t.columns.push_back(std::move(column));
+      } else if (reader_.name() == u"Note") {
+        // when="FIELD != 1" or when="FIELD = 1"
+        Note note;
+        const QStringList when = c.value(u"when"_s).toString().split(u' ', Qt::SkipEmptyParts);
+        if (when.size() != 3 || (when[1] != u"!=" && when[1] != u"="))
+          fail(u"условие строки примечания: \"ПОЛЕ != число\" или \"ПОЛЕ = число\""_s);
+        bool ok = false;
+        note.field = when[0];
+        note.unequal = when[1] == u"!=";
+        note.value = when[2].toDouble(&ok);
+        if (!ok) fail(u"условие строки примечания: "_s + when[2] + u" не является числом"_s);
+        note.markup = markup();
+        t.notes.push_back(std::move(note));
+      } else if (reader_.name() == u"Totals") {
+        t.totalsSpan = c.hasAttribute(u"span"_s) ? static_cast<int>(number(c, u"span"_s)) : 1;
+        t.totalsLabel = markup();
+        if (t.totalsLabel.isEmpty()) fail(u"строка итогов без надписи"_s);
+      } else {
+        fail(u"в таблице ожидались элементы Column, Note и Totals"_s);
+      }
+    }
+    if (t.columns.empty()) fail(u"таблица без столбцов"_s);
+    if (t.totalsSpan < 1 || t.totalsSpan > static_cast<int>(t.columns.size()))
+      fail(u"строка итогов шире таблицы"_s);
+    return t;
   }
 
   // The content of a text element as markup: its text escaped, the tags

@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A document template: pages of bands, each band a column of objects that
@@ -25,6 +26,7 @@ enum class ObjectKind {
   Equation,  // formula markup (math_markup.h)
   Picture,   // source "field:NAME" (a picture of the record) or "scheme:NAME"
   Space,     // vertical space
+  Table,     // one framed row per row of a data source, under a header
 };
 
 enum class Align { Left, Center, Right, Justify };
@@ -34,6 +36,43 @@ struct Cell {
   QString markup;
   Align align = Align::Left;
   bool bold = false;
+};
+
+// A column of a table: its title (and the title of the column group above
+// it, for a two-level header), its width and what a row shows in it.
+struct Column {
+  QString group;
+  QString title;
+  double widthMm = 10;
+  Align align = Align::Center;
+  QString markup;         // the row's text ([FIELD], [$variable])
+  QString picture;        // or a picture ("scheme:COOLING_SCHEME_CODE")
+  double pictureMm = 12;  // the picture's height
+  // One cell per group of rows, showing the group's first row.
+  bool merged = false;
+  // The totals row shows the sum of this number over all rows.
+  QString sum;
+};
+
+// A line printed below a row when its condition holds: the number `field`
+// of the row is (or is not) `value`.
+struct Note {
+  QString field;
+  double value = 0;
+  bool unequal = true;
+  QString markup;
+};
+
+struct Table {
+  QString source;  // the data's row source
+  std::vector<Column> columns;
+  std::vector<Note> notes;
+  // Rows in a run with the same non-zero group key form a group: their
+  // merged cells are one, and the group is kept on one sheet where it fits.
+  bool grouped = false;
+  QString totalsLabel;  // non-empty: a totals row, the label over the first columns
+  int totalsSpan = 1;
+  double headerPt = 0;  // 0: the table's size
 };
 
 struct Object {
@@ -53,7 +92,8 @@ struct Object {
   // Goes on the line of the object before it, to its right (a text after
   // an equation of one symbol).
   bool sameLine = false;
-  std::vector<Cell> cells;  // Row
+  std::vector<Cell> cells;             // Row
+  std::shared_ptr<const Table> table;  // Table
 };
 
 struct Band {
@@ -71,6 +111,7 @@ struct Band {
 struct Page {
   QString name;
   bool visible = true;
+  bool landscape = false;
   QMarginsF marginsMm{25, 10, 15, 10};  // left, top, right, bottom
   bool footer = true;
   // Prints on the sheet where the previous page's content ended.

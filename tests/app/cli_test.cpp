@@ -1,6 +1,7 @@
 // The command-line program as a user or a script runs it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -325,6 +326,96 @@ TEST(CliReport, RefusesWhatHasNoDocument) {
   }
   EXPECT_EQ(cli({u"report"_s, example("uchastok5.vnx"), u"--pdf"_s, pdf}).exitCode, 2)
       << "no working named";
+}
+
+// The entries of a workbook (a zip): unzip lists and prints them.
+QString zipEntry(const QString& zip, const QString& entry) {
+  QProcess unzip;
+  unzip.start(u"unzip"_s, {u"-p"_s, zip, entry});
+  EXPECT_TRUE(unzip.waitForFinished(30000));
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+TEST(CliSummary, WritesEitherSummaryInEveryFormat) {
+  QTemporaryDir dir;
+  struct Case {
+    QString which, format;
+    QString says;
+  };
+  const Case cases[] = {
+      {u"--input"_s, u"pdf"_s, u"Исходные данные записаны"_s},
+      {u"--results"_s, u"pdf"_s, u"Результаты расчета записаны"_s},
+      {u"--results"_s, u"xlsx"_s, u"Результаты расчета записаны"_s},
+      {u"--input"_s, u"rtf"_s, u"Исходные данные записаны"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString(c.which + c.format).toStdString());
+    const QString out = dir.filePath(u"сводка."_s + c.format);
+    const CliRun run = cli({u"summary"_s, example("uchastok5.vnx"), c.which, u"--"_s + c.format,
+                            out, u"--db"_s, sampleDatabase()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(c.says)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u"(страниц: 3)"_s)) << run.out.toStdString();
+    const QByteArray bytes = readAll(out);
+    if (c.format == u"pdf"_s) {
+      const QString words = pdfText(out);
+      EXPECT_TRUE(words.contains(u"Штрек 7 конвейерный"_s));
+      EXPECT_TRUE(words.contains(c.which == u"--input"_s
+                                     ? u"Исходные данные для расчета проветривания"_s
+                                     : u"Результаты расчета газовыделения"_s));
+    } else if (c.format == u"xlsx"_s) {
+      EXPECT_TRUE(bytes.startsWith("PK"));
+      EXPECT_TRUE(zipEntry(out, u"xl/sharedStrings.xml"_s).contains(u"Итого:"_s));
+    } else {
+      EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    }
+  }
+}
+
+TEST(CliSummary, NoSummaryAfterARunWithErrors) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out.pdf"_s);
+  writeAll(out, "old");
+  const CliRun run = cli({u"summary"_s, example("oshibki.vnx"), u"--results"_s, u"--pdf"_s, out,
+                          u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(u"Сводка не подготовлена: в протоколе расчета есть ошибки"_s))
+      << run.err.toStdString();
+  EXPECT_EQ(readAll(out), "old");
+}
+
+TEST(CliSummary, RefusesArgumentsThatNameNoOneDocument) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out.pdf"_s);
+  struct Case {
+    QStringList args;
+    QString says;
+  };
+  const Case cases[] = {
+      {{u"--pdf"_s, out}, u"Укажите одну сводку: --input или --results."_s},
+      {{u"--input"_s, u"--results"_s, u"--pdf"_s, out}, u"Укажите одну сводку"_s},
+      {{u"--input"_s}, u"Укажите один файл документа: --pdf, --xlsx или --rtf."_s},
+      {{u"--input"_s, u"--pdf"_s, out, u"--rtf"_s, out}, u"Укажите один файл документа"_s},
+      {{u"--input"_s, u"--pdf"_s, QString()}, u"Не указано имя файла документа."_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const CliRun run = cli(QStringList{u"summary"_s, example("uchastok5.vnx")} + c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+TEST(CliSummary, AFileThatCannotBeWrittenIsAFailureThatSaysWhy) {
+  QTemporaryDir dir;
+  const QString notAFolder = dir.filePath(u"файл"_s);
+  writeAll(notAFolder, "old");
+  const CliRun run = cli({u"summary"_s, example("uchastok5.vnx"), u"--input"_s, u"--xlsx"_s,
+                          notAFolder + u"/out.xlsx"_s, u"--db"_s, sampleDatabase()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains(u"out.xlsx"_s)) << run.err.toStdString();
+  EXPECT_EQ(readAll(notAFolder), "old");
 }
 
 // Without the documents' font the program does not start, with the message
