@@ -12,6 +12,8 @@
 #include "model/file_io.h"
 #include "model/project_xml.h"
 
+#include "bench_example.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,23 +25,12 @@ namespace {
 
 constexpr int kWorkings = 1000;
 
-class SilentPrompts : public vx::UserPrompts {
- public:
-  void showMessage(vx::MessageKind, const QString&) override {}
-  vx::Answer askYesNo(vx::MessageKind, const QString&) override { return vx::Answer::No; }
-};
-
-vx::CalcSettings sampleSettings() {
-  vx::CalcSettings settings;
-  settings.fanDatabaseFolder = QStringLiteral(VX_SAMPLE_DB);
-  return settings;
-}
+using vx::bench::sampleSettings;
 
 // The example's rows and seams again and again, each copy with its own
 // identifiers and names, until there are a thousand workings.
 vx::ProjectFileContent thousandWorkings() {
-  const vx::ProjectFileContent example = vx::readProjectXml(
-      vx::readFileLimited(QStringLiteral(VX_EXAMPLES "/uchastok5.vnx"), vx::kMaxProjectFileBytes));
+  const vx::ProjectFileContent example = vx::bench::exampleContent();
   int maxId = 0, workings = 0;
   for (const vx::Doc& d : example.coolers) {
     maxId = std::max(maxId, d.ID);
@@ -81,7 +72,7 @@ void BM_ChartPicturesBaseline(benchmark::State& state) {
   loadThousand(project);
   vx::Protocol protocol;
   vx::Doc doc;
-  SilentPrompts prompts;
+  vx::bench::AnsweringPrompts prompts(vx::Answer::No);
   vx::runCalculation(project, protocol, doc, prompts, {}, {}, sampleSettings());
   std::vector<Picture> pictures;
   for (vx::RowKey key : project.table().rowsInOrder()) {
@@ -115,7 +106,7 @@ void BM_CalculationRun(benchmark::State& state) {
   loadThousand(project);
   vx::Protocol protocol;
   vx::Doc doc;
-  SilentPrompts prompts;
+  vx::bench::AnsweringPrompts prompts(vx::Answer::No);
   for (auto _ : state) {
     const vx::CalcRunResult result =
         vx::runCalculation(project, protocol, doc, prompts, {}, {}, sampleSettings());

@@ -9,17 +9,13 @@
 #include "model/project_xml.h"
 #include "reports/project_document.h"
 
+#include "bench_example.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class Silent : public vx::UserPrompts {
- public:
-  void showMessage(vx::MessageKind, const QString&) override {}
-  vx::Answer askYesNo(vx::MessageKind, const QString&) override { return vx::Answer::No; }
-};
 
 // The example project computed, its cross-cut current with a third seam.
 struct CrossCut {
@@ -27,11 +23,7 @@ struct CrossCut {
   vx::Doc record;
   CrossCut() {
     vx::installCalculationRules(project);
-    vx::loadProjectContent(
-        project,
-        vx::readProjectXml(vx::readFileLimited(QStringLiteral(VX_EXAMPLES "/uchastok5.vnx"),
-                                               vx::kMaxProjectFileBytes)),
-        &record);
+    vx::loadProjectContent(project, vx::bench::exampleContent(), &record);
     const vx::RowKey key = project.table().findByName(u"Квершлаг 3 гор. -420 м"_s);
     project.table().setCurrent(key);
     const vx::SeamKey seam = project.seams().append(project.integer(vx::Field::ID));
@@ -39,10 +31,8 @@ struct CrossCut {
     project.seams().setValue(seam, vx::BedField::MOSHNPLASTA, 0.8);
     project.seams().setValue(seam, vx::BedField::Lu, 40.0);
     vx::Protocol protocol;
-    Silent prompts;
-    vx::CalcSettings settings;
-    settings.fanDatabaseFolder = QStringLiteral(VX_SAMPLE_DB);
-    vx::runCalculation(project, protocol, record, prompts, {}, {}, settings);
+    vx::bench::AnsweringPrompts prompts(vx::Answer::No);
+    vx::runCalculation(project, protocol, record, prompts, {}, {}, vx::bench::sampleSettings());
     project.table().setCurrent(key);
     vx::rowToDoc(project, record);
   }

@@ -10,17 +10,13 @@
 #include "reports/export_formats.h"
 #include "reports/summary_reports.h"
 
+#include "bench_example.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class AgreeAll : public vx::UserPrompts {
- public:
-  void showMessage(vx::MessageKind, const QString&) override {}
-  vx::Answer askYesNo(vx::MessageKind, const QString&) override { return vx::Answer::Yes; }
-};
 
 // The example project with every working and group copied until it holds
 // more than a hundred workings, computed.
@@ -29,12 +25,8 @@ struct LargeProject {
   vx::Doc record;
   LargeProject() {
     vx::installCalculationRules(project);
-    vx::loadProjectContent(
-        project,
-        vx::readProjectXml(vx::readFileLimited(QStringLiteral(VX_EXAMPLES "/uchastok5.vnx"),
-                                               vx::kMaxProjectFileBytes)),
-        &record);
-    AgreeAll agree;
+    vx::loadProjectContent(project, vx::bench::exampleContent(), &record);
+    vx::bench::AnsweringPrompts agree(vx::Answer::Yes);
     vx::ProjectCommands commands(project, agree);
     const std::vector<vx::RowKey> originals = project.table().rowsInOrder();
     for (int copy = 0; copy < 15; ++copy)
@@ -44,9 +36,7 @@ struct LargeProject {
         commands.copyCurrent();
       }
     vx::Protocol protocol;
-    vx::CalcSettings settings;
-    settings.fanDatabaseFolder = QStringLiteral(VX_SAMPLE_DB);
-    vx::runCalculation(project, protocol, record, agree, {}, {}, settings);
+    vx::runCalculation(project, protocol, record, agree, {}, {}, vx::bench::sampleSettings());
   }
 };
 
@@ -64,27 +54,19 @@ void BM_PrepareBothSummaries(benchmark::State& state) {
   for (auto _ : state) summaries.prepare(large.project);
 }
 
-void BM_ResultsAsExcel(benchmark::State& state) {
+void BM_ResultsExported(benchmark::State& state, vx::reports::ExportKind kind) {
   LargeProject large;
   vx::reports::Summaries summaries;
   summaries.prepare(large.project);
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        vx::reports::exportDocument(summaries.results(), vx::reports::ExportKind::Excel));
-}
-
-void BM_ResultsAsRtf(benchmark::State& state) {
-  LargeProject large;
-  vx::reports::Summaries summaries;
-  summaries.prepare(large.project);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(
-        vx::reports::exportDocument(summaries.results(), vx::reports::ExportKind::Rtf));
+    benchmark::DoNotOptimize(vx::reports::exportDocument(summaries.results(), kind));
 }
 
 BENCHMARK(BM_PdfOfPreparedResultsBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareBothSummaries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResultsAsExcel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResultsAsRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultsExported, Excel, vx::reports::ExportKind::Excel)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultsExported, Rtf, vx::reports::ExportKind::Rtf)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

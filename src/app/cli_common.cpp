@@ -104,6 +104,7 @@ const QString kLoadFailed = u"Ошибка загрузки файла"_s;
 
 ComputedProject::ComputedProject(QTextStream& out, QTextStream& err)
     : prompts(out, err),
+      out_(out),
       err_(err),
       session_(project, prompts,
                SessionHooks{[this](const QString& line) {
@@ -128,6 +129,12 @@ bool ComputedProject::open(const QString& file) {
   return false;
 }
 
+bool ComputedProject::openSayingWhatWasMended(const QString& file) {
+  if (!open(file)) return false;
+  for (const QString& note : notes_) out_ << note << Qt::endl;
+  return true;
+}
+
 CalcRunResult ComputedProject::calculate(const QString& database, reports::Summaries* summaries) {
   CalcSettings settings;
   settings.fanDatabaseFolder = database;
@@ -146,25 +153,31 @@ QString fieldOfRow(const QString& row) {
   return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
 }
 
-void addOutputOptions(QCommandLineParser& parser) {
+DocumentOptions::DocumentOptions(QCommandLineParser& parser)
+    : parser_(parser), db_(u"db"_s, QString(), u"DIR"_s) {
+  parser.addOption(db_);
   for (const reports::ExportFormat& format : reports::exportFormats())
     parser.addOption(QCommandLineOption(format.extension, QString(), u"FILE"_s));
 }
 
-std::optional<OutputFile> outputFile(const QCommandLineParser& parser, QTextStream& err) {
+bool DocumentOptions::read(QTextStream& err) {
   std::vector<OutputFile> given;
   for (const reports::ExportFormat& format : reports::exportFormats())
-    if (parser.isSet(format.extension))
-      given.push_back({format.kind, parser.value(format.extension)});
+    if (parser_.isSet(format.extension))
+      given.push_back({format.kind, parser_.value(format.extension)});
   if (given.size() != 1) {
     err << u"Укажите один файл документа: --pdf, --xlsx или --rtf."_s << Qt::endl;
-    return std::nullopt;
+    return false;
   }
   if (given.front().path.isEmpty()) {
     err << u"Не указано имя файла документа."_s << Qt::endl;
-    return std::nullopt;
+    return false;
   }
-  return given.front();
+  output = given.front();
+  const std::optional<QString> folder = databaseFolder(parser_, db_, err);
+  if (!folder) return false;
+  database = *folder;
+  return true;
 }
 
 bool writeOutput(const reports::PreparedDocument& document, const OutputFile& file,

@@ -40,6 +40,9 @@ class ComputedProject {
 
   // Opens the file; on failure prints "Ошибка загрузки файла" and the reason.
   bool open(const QString& file);
+  // Opens the file and prints what the opening mended, for the commands
+  // that write a document.
+  bool openSayingWhatWasMended(const QString& file);
   // Runs the calculation with the fan database of the folder; fan files that
   // cannot be read are warned about.
   // With `summaries` set, the run prepares them when it succeeds and clears
@@ -56,6 +59,7 @@ class ComputedProject {
   ConsolePrompts prompts;
 
  private:
+  QTextStream& out_;
   QTextStream& err_;
   QStringList notes_;
   ProjectSession session_;  // after what it works on
@@ -67,9 +71,20 @@ struct OutputFile {
   QString path;
 };
 
-void addOutputOptions(QCommandLineParser& parser);
-// The output the options name; says on `err` why there is none.
-std::optional<OutputFile> outputFile(const QCommandLineParser& parser, QTextStream& err);
+// The options of the commands that write a document: --db and one of
+// --pdf, --xlsx, --rtf. Read after parsing: says on `err` what is wrong.
+class DocumentOptions {
+ public:
+  explicit DocumentOptions(QCommandLineParser& parser);
+  bool read(QTextStream& err);
+
+  OutputFile output;
+  QString database;
+
+ private:
+  QCommandLineParser& parser_;
+  QCommandLineOption db_;
+};
 // Writes the document in one step; says on `err` why it could not.
 bool writeOutput(const reports::PreparedDocument& document, const OutputFile& file,
                  QTextStream& err);

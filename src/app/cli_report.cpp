@@ -22,24 +22,19 @@ class AgreeingPrompts : public UserPrompts {
 
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
-  const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
+  DocumentOptions options(parser);
   const QCommandLineOption working(u"working"_s, QString(), u"NAME"_s);
-  parser.addOptions({db, working});
-  addOutputOptions(parser);
+  parser.addOption(working);
   if (!parseCommand(parser, args, err)) return kExitUnusable;
   if (parser.value(working).isEmpty()) {
     err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
     return kExitUnusable;
   }
-  const std::optional<OutputFile> output = outputFile(parser, err);
-  if (!output) return kExitUnusable;
-  const std::optional<QString> database = databaseFolder(parser, db, err);
-  if (!database) return kExitUnusable;
+  if (!options.read(err)) return kExitUnusable;
 
   ComputedProject computed(out, err);
-  if (!computed.open(parser.positionalArguments().at(1))) return kExitUnusable;
-  for (const QString& note : computed.openingNotes()) out << note << Qt::endl;
-  computed.calculate(*database);
+  if (!computed.openSayingWhatWasMended(parser.positionalArguments().at(1))) return kExitUnusable;
+  computed.calculate(options.database);
 
   // The working by its name, letter case ignored, as names are unique.
   const QString name = parser.value(working);
@@ -70,9 +65,9 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   reports::ProjectDocument document;
   AgreeingPrompts agree;
   document.prepare(computed.project, computed.record, agree);
-  if (!writeOutput(document.document(), *output, err)) return kExitUnusable;
+  if (!writeOutput(document.document(), options.output, err)) return kExitUnusable;
   out << u"Проект установки ВМП выработки \""_s << shtrek << u"\" записан: "_s
-      << QDir::toNativeSeparators(output->path) << u" (страниц: "_s
+      << QDir::toNativeSeparators(options.output.path) << u" (страниц: "_s
       << document.document().pages.size() << u")."_s << Qt::endl;
   return kExitOk;
 }

@@ -11,26 +11,21 @@ namespace vx::cli {
 
 int summaryCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
-  const QCommandLineOption db(u"db"_s, QString(), u"DIR"_s);
+  DocumentOptions options(parser);
   const QCommandLineOption input(u"input"_s);
   const QCommandLineOption results(u"results"_s);
-  parser.addOptions({db, input, results});
-  addOutputOptions(parser);
+  parser.addOptions({input, results});
   if (!parseCommand(parser, args, err)) return kExitUnusable;
   if (parser.isSet(input) == parser.isSet(results)) {
     err << u"Укажите одну сводку: --input или --results."_s << Qt::endl;
     return kExitUnusable;
   }
-  const std::optional<OutputFile> output = outputFile(parser, err);
-  if (!output) return kExitUnusable;
-  const std::optional<QString> database = databaseFolder(parser, db, err);
-  if (!database) return kExitUnusable;
+  if (!options.read(err)) return kExitUnusable;
 
   ComputedProject computed(out, err);
-  if (!computed.open(parser.positionalArguments().at(1))) return kExitUnusable;
-  for (const QString& note : computed.openingNotes()) out << note << Qt::endl;
+  if (!computed.openSayingWhatWasMended(parser.positionalArguments().at(1))) return kExitUnusable;
   reports::Summaries summaries;
-  const CalcRunResult run = computed.calculate(*database, &summaries);
+  const CalcRunResult run = computed.calculate(options.database, &summaries);
   if (!run.success) {
     err << u"Сводка не подготовлена: в протоколе расчета есть ошибки ("_s << run.errorCount
         << u")."_s << Qt::endl;
@@ -41,9 +36,9 @@ int summaryCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
   const reports::SummaryKind kind =
       parser.isSet(input) ? reports::SummaryKind::Input : reports::SummaryKind::Results;
   const reports::PreparedDocument& document = summaries.document(kind);
-  if (!writeOutput(document, *output, err)) return kExitUnusable;
+  if (!writeOutput(document, options.output, err)) return kExitUnusable;
   out << (kind == reports::SummaryKind::Input ? u"Исходные данные"_s : u"Результаты расчета"_s)
-      << u" записаны: "_s << QDir::toNativeSeparators(output->path) << u" (страниц: "_s
+      << u" записаны: "_s << QDir::toNativeSeparators(options.output.path) << u" (страниц: "_s
       << document.pages.size() << u")."_s << Qt::endl;
   return kExitOk;
 }

@@ -114,6 +114,35 @@ class PageBuilder {
   reports::PreparedPage page_;
 };
 
+// Two landscape pages like a summary: a title, a header of two levels with
+// a picture column, a data row of numbers and a picture; on the second page
+// a note and a row of its own.
+inline reports::PreparedDocument summaryLikeDocument() {
+  reports::PreparedDocument doc;
+  doc.title = u"Сводка {1} \\ м³ & вентиляторы"_s;
+  doc.pages.push_back(
+      PageBuilder(true)
+          .text(mm(20, 15, 257, 8), u"Сводка по выработкам"_s, Qt::AlignHCenter, 14, true)
+          .cell(mm(20, 30, 60, 16), u"Выработка"_s, Qt::AlignLeft, true)
+          .cell(mm(80, 30, 80, 8), u"Расход, м<sup>3</sup>/мин"_s, Qt::AlignHCenter, true)
+          .cell(mm(80, 38, 40, 8), u"Q"_s, Qt::AlignHCenter, true)
+          .cell(mm(120, 38, 40, 8), u"q"_s, Qt::AlignHCenter, true)
+          .cell(mm(160, 30, 117, 16), u"Схема"_s, Qt::AlignHCenter, true)
+          .cell(mm(20, 46, 60, 24), u"Штрек 1"_s)
+          .number(mm(80, 46, 40, 24), 1.5, u"0.00"_s, u"1,50"_s)
+          .number(mm(120, 46, 40, 24), 0.1234, u"0.000"_s, u"0,123"_s)
+          .frame(mm(160, 46, 117, 24))
+          .picture(mm(170, 48, 30, 20))
+          .footer(1, 2, u"Код документа: A&B"_s)
+          .page());
+  doc.pages.push_back(PageBuilder(true)
+                          .text(mm(20, 15, 257, 10), u"Примечание: {скобки} и \\ обратная черта"_s)
+                          .cell(mm(20, 28, 257, 10), u"Итого: 2 выработки"_s)
+                          .footer(2, 2, u"Код документа: A&B"_s)
+                          .page());
+  return doc;
+}
+
 // A member of a zip file as unzip gives it; empty when there is none.
 inline QByteArray unzipMember(const QString& zip, const QString& member) {
   QProcess unzip;

@@ -159,33 +159,6 @@ struct Rtf {
   }
 };
 
-// The summary-like page: a title, a header of two levels, a row of numbers
-// and a picture cell, then a second page.
-PreparedDocument summaryLike() {
-  PreparedDocument doc;
-  doc.title = u"Сводка {1} \\ м³"_s;
-  doc.pages.push_back(
-      PageBuilder(true)
-          .text(mm(20, 15, 257, 8), u"Сводка по выработкам"_s, Qt::AlignHCenter, 14, true)
-          .cell(mm(20, 30, 60, 16), u"Выработка"_s, Qt::AlignLeft, true)
-          .cell(mm(80, 30, 80, 8), u"Расход, м<sup>3</sup>/мин"_s, Qt::AlignHCenter, true)
-          .cell(mm(80, 38, 40, 8), u"Q"_s, Qt::AlignHCenter, true)
-          .cell(mm(120, 38, 40, 8), u"q"_s, Qt::AlignHCenter, true)
-          .cell(mm(160, 30, 117, 16), u"Схема"_s, Qt::AlignHCenter, true)
-          .cell(mm(20, 46, 60, 24), u"Штрек 1"_s)
-          .number(mm(80, 46, 40, 24), 1.5, u"0.00"_s, u"1,50"_s)
-          .number(mm(120, 46, 40, 24), 0.1234, u"0.000"_s, u"0,123"_s)
-          .frame(mm(160, 46, 117, 24))
-          .picture(mm(170, 48, 30, 20))
-          .footer(1, 2, u"Код документа: A&B"_s)
-          .page());
-  doc.pages.push_back(PageBuilder(true)
-                          .text(mm(20, 15, 257, 10), u"Примечание: {скобки} и \\ обратная черта"_s)
-                          .footer(2, 2, u"Код документа: A&B"_s)
-                          .page());
-  return doc;
-}
-
 TEST(RtfWriter, CyrillicAndSpecialCharactersSurviveAsEscapes) {
   PreparedDocument doc;
   doc.title = u"Проект «Ёлка» {1}"_s;
@@ -204,12 +177,12 @@ TEST(RtfWriter, CyrillicAndSpecialCharactersSurviveAsEscapes) {
 }
 
 TEST(RtfWriter, TablesKeepTheirMergesWidthsAndHeights) {
-  const PreparedDocument doc = summaryLike();
+  const PreparedDocument doc = test::summaryLikeDocument();
   const QByteArray bytes = writeRtf(doc);
   const QString path = QStringLiteral(VX_ARTEFACTS "/rtf_summary.rtf");
   ASSERT_TRUE(test::saveBytes(path, bytes));
   const Rtf rtf(bytes);
-  ASSERT_EQ(rtf.rows.size(), 3u);
+  ASSERT_EQ(rtf.rows.size(), 4u);  // and page 2's row
   // Cell right edges from the left margin (20 mm), merges down and across;
   // every edge a cell padding (the text's 1.2 mm inset) to the right, where
   // word processors draw the border that far to its left.

@@ -104,37 +104,9 @@ struct Workbook {
   }
 };
 
-// Two landscape pages like a summary: a title, a header of two levels with
-// a picture column, a data row of numbers and a picture; the second page a
-// row of its own.
-PreparedDocument summaryLike() {
-  PreparedDocument doc;
-  doc.title = u"Сводка: выработки & вентиляторы"_s;
-  doc.pages.push_back(
-      PageBuilder(true)
-          .text(mm(20, 15, 257, 8), u"Сводка по выработкам"_s, Qt::AlignHCenter, 14, true)
-          .cell(mm(20, 30, 60, 16), u"Выработка"_s, Qt::AlignLeft, true)
-          .cell(mm(80, 30, 80, 8), u"Расход, м<sup>3</sup>/мин"_s, Qt::AlignHCenter, true)
-          .cell(mm(80, 38, 40, 8), u"Q"_s, Qt::AlignHCenter, true)
-          .cell(mm(120, 38, 40, 8), u"q"_s, Qt::AlignHCenter, true)
-          .cell(mm(160, 30, 117, 16), u"Схема"_s, Qt::AlignHCenter, true)
-          .cell(mm(20, 46, 60, 24), u"Штрек 1"_s)
-          .number(mm(80, 46, 40, 24), 1.5, u"0.00"_s, u"1,50"_s)
-          .number(mm(120, 46, 40, 24), 0.1234, u"0.000"_s, u"0,123"_s)
-          .frame(mm(160, 46, 117, 24))
-          .picture(mm(170, 48, 30, 20))
-          .footer(1, 2, u"Код документа: A&B"_s)
-          .page());
-  doc.pages.push_back(PageBuilder(true)
-                          .cell(mm(20, 15, 257, 10), u"Итого: 2 выработки"_s)
-                          .footer(2, 2, u"Код документа: A&B"_s)
-                          .page());
-  return doc;
-}
-
 TEST(XlsxWriter, ASummaryKeepsItsTableNumbersAndPageSetup) {
   test::LocaleGuard russian{QLocale(QLocale::Russian, QLocale::Russia)};
-  const PreparedDocument doc = summaryLike();
+  const PreparedDocument doc = test::summaryLikeDocument();
   const Workbook book(writeXlsx(doc), u"xlsx_summary"_s);
   ASSERT_FALSE(book.sheet.isEmpty()) << "unzip could not read the workbook";
 
@@ -150,7 +122,9 @@ TEST(XlsxWriter, ASummaryKeepsItsTableNumbersAndPageSetup) {
   for (const Element& e : elements(book.sheet, u"mergeCell"_s)) merges << e.attribute(u"ref"_s);
   merges.sort();
   QStringList expected = {u"A1:D1"_s, u"A3:A4"_s, u"B3:C3"_s, u"D3:D4"_s,
-                          Workbook::ref(page2, 0) + u':' + Workbook::ref(page2, 3)};
+                          // page 2: the note, a gap row, the row
+                          Workbook::ref(page2, 0) + u':' + Workbook::ref(page2, 3),
+                          Workbook::ref(page2 + 2, 0) + u':' + Workbook::ref(page2 + 2, 3)};
   expected.sort();
   EXPECT_EQ(merges, expected);
 
@@ -251,7 +225,7 @@ TEST(XlsxWriter, ASummaryKeepsItsTableNumbersAndPageSetup) {
   EXPECT_NEAR(cy, mm(0, 0, 0, 20).height() * kEmuPerDot, 1.5 * kEmuPerPixel);
 
   const QByteArray core = test::unzipMember(book.path, u"docProps/core.xml"_s);
-  EXPECT_TRUE(QString::fromUtf8(core).contains(u"Сводка: выработки &amp; вентиляторы"_s));
+  EXPECT_TRUE(QString::fromUtf8(core).contains(u"Сводка {1} \\ м³ &amp; вентиляторы"_s));
   test::renderWithOffice(book.path, QStringLiteral(VX_ARTEFACTS "/office"));
 }
 
