@@ -2,12 +2,17 @@
 
 #include "model/number_format.h"
 #include "model/project_session.h"
+#include "reports/export_formats.h"
 #include "reports/scheme_pictures.h"
 #include "reports/units.h"
 #include "support/calc_fixture.h"
 #include "support/locale_guard.h"
 
+#include "reports/hand_document.h"
+
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -443,6 +448,48 @@ TEST_F(SummaryRunTest, PreparedAfterASuccessfulRunAndClearedAfterAFailedOne) {
   EXPECT_FALSE(run().success);
   EXPECT_TRUE(summaries.input().isEmpty());
   EXPECT_TRUE(summaries.results().isEmpty());
+}
+
+// The example's summaries as a workbook, read back: the group's cell stays
+// one merged cell over its two workings, numbers are numbers.
+TEST_F(SummaryRunTest, TheWorkbookKeepsTheGroupsCellsAndTheNumbers) {
+  test::LocaleGuard ru(QLocale(QLocale::Russian, QLocale::Russia));
+  ASSERT_TRUE(run().success);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"input.xlsx"_s);
+  reports::exportDocumentToFile(summaries.input(), reports::ExportKind::Excel, path);
+  const QString strings = QString::fromUtf8(test::unzipMember(path, u"xl/sharedStrings.xml"_s));
+  const QString sheet = QString::fromUtf8(test::unzipMember(path, u"xl/worksheets/sheet1.xml"_s));
+  ASSERT_FALSE(sheet.isEmpty()) << "unzip could not read the workbook";
+
+  // The shared string "Спаренные", then the cells that show it.
+  const QStringList items = strings.split(u"<si>"_s).mid(1);
+  const auto paired = std::find_if(items.begin(), items.end(), [](const QString& item) {
+    return item.contains(u">Спаренные<"_s);
+  });
+  ASSERT_NE(paired, items.end());
+  const QString index = QString::number(paired - items.begin());
+  const QRegularExpression cell(u"<c r=\"([A-Z]+)([0-9]+)\"[^>]*t=\"s\"[^>]*><v>"_s + index +
+                                u"</v>"_s);
+  int shown = 0;
+  auto cells = cell.globalMatch(sheet);
+  while (cells.hasNext()) {
+    const auto match = cells.next();
+    ++shown;
+    // Merged down over the group's two rows (and across the columns the
+    // other pages' columns divide it into).
+    const QString from = match.captured(1) + match.captured(2);
+    const QRegularExpression merge(u"<mergeCell ref=\""_s + from + u":[A-Z]+([0-9]+)\""_s);
+    const auto merged = merge.match(sheet);
+    ASSERT_TRUE(merged.hasMatch()) << from.toStdString();
+    EXPECT_EQ(merged.captured(1).toInt(), match.captured(2).toInt() + 1) << from.toStdString();
+  }
+  EXPECT_EQ(shown, 2) << "pages 2 and 3 of the input data";
+
+  // Numbers are numeric cells in "." notation, not text.
+  const QRegularExpression numeric(u"<c r=\"[A-Z]+[0-9]+\"( s=\"[0-9]+\")?><v>[-0-9.E]+</v>"_s);
+  EXPECT_GT(sheet.count(numeric), 100);
+  EXPECT_FALSE(sheet.contains(u"<v>0,"_s));
 }
 
 }  // namespace
