@@ -1,6 +1,7 @@
 #include "app/cli_common.h"
 
 #include "calc/derived_inputs.h"
+#include "model/app_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,8 +91,9 @@ std::optional<QString> databaseFolder(const QCommandLineParser& parser,
     }
     return folder;
   }
-  QSettings settings(u"Norvelo"_s, u"Ventorixes"_s);
-  const QString configured = settings.value(u"CoolerEditProps/DBPath"_s).toString();
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  const QString configured = readAppSettings(store).coolerEdit.DBPath;
   if (!configured.isEmpty()) return configured;
   return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
 }
@@ -136,7 +138,11 @@ bool ComputedProject::openSayingWhatWasMended(const QString& file) {
 }
 
 CalcRunResult ComputedProject::calculate(const QString& database, reports::Summaries* summaries) {
-  CalcSettings settings;
+  // The units and the duct's colour as the program has them; the folder
+  // as the command was given it.
+  QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                  QString::fromLatin1(kSettingsApplication));
+  CalcSettings settings = calcSettingsFrom(readAppSettings(store).coolerEdit);
   settings.fanDatabaseFolder = database;
   CalcRunHooks hooks;
   if (summaries) {

@@ -1,10 +1,9 @@
 #include "reports/doc_report_data.h"
 
 #include "model/number_format.h"
+#include "model/record_date.h"
 #include "model/variant_convert.h"
 #include "reports/scheme_pictures.h"
-
-#include <QDate>
 
 #include <cmath>
 
@@ -13,8 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::reports {
 
 QString formatRecordDate(double days) {
-  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(days)));
-  return date.toString(u"dd.MM.yyyy"_s);
+  return dateFromDayCount(days).toString(u"dd.MM.yyyy"_s);
 }
 
 namespace {
