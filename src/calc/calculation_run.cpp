@@ -72,15 +72,16 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
   CalcContext ctx{project, protocol, doc};
   ctx.settings = settings;
   // Read once per run; a change made in the folder counts from the next run.
-  FanDatabase fans(settings.fanDatabaseFolder.isEmpty() ? FanDatabase::defaultFolder()
-                                                        : settings.fanDatabaseFolder);
-  fans.reload([&](const QString& error) {
-    if (hooks.fanFileError)
-      hooks.fanFileError(error);
-    else
-      prompts.showMessage(MessageKind::Error, error);
-  });
-  ctx.fans = &fans;
+  FanFolderCache ownCache;
+  FanFolderCache& cache = hooks.fanCache ? *hooks.fanCache : ownCache;
+  ctx.fans = &cache.load(settings.fanDatabaseFolder.isEmpty() ? FanDatabase::defaultFolder()
+                                                              : settings.fanDatabaseFolder,
+                         [&](const QString& error) {
+                           if (hooks.fanFileError)
+                             hooks.fanFileError(error);
+                           else
+                             prompts.showMessage(MessageKind::Error, error);
+                         });
   auto returnToRemembered = [&] {
     if (remembered != 0 && table.contains(remembered)) table.setCurrent(remembered);
   };

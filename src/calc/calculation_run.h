@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/calc_steps.h"
+#include "ductfan/fan_folder_cache.h"
 #include "model/user_prompts.h"
 
 #include <functional>
@@ -26,6 +27,9 @@ struct CalcRunHooks {
   // A fan file of the database could not be read (it is skipped); by
   // default the error is shown.
   std::function<void(const QString&)> fanFileError;
+  // The program's fan folder kept between runs (read again only when its
+  // files changed); none: the run reads the folder itself.
+  FanFolderCache* fanCache = nullptr;
 };
 
 struct CalcRunResult {

@@ -309,3 +309,21 @@ TEST_F(CalculationRunTest, ALineRecordedManyTimesInAWorkingIsListedOnce) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(CalculationRunTest, TheProgramsFanFolderIsReadAgainOnlyWhenItChanged) {
+  addWorking(u"Штрек"_s);
+  FanFolderCache cache;
+  CalcRunHooks hooks;
+  hooks.fanCache = &cache;
+  for (int run = 0; run < 3; ++run)
+    EXPECT_TRUE(
+        runCalculation(project, protocol, doc, prompts, hooks, quantitiesOnly(), settings).success)
+        << protocolTexts().join(u'\n').toStdString();
+  EXPECT_EQ(cache.reads(), 1);
+}
+
+}  // namespace
+}  // namespace vx
