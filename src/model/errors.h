@@ -53,6 +53,13 @@ class EProjectError : public Error {
   using Error::Error;
 };
 
+// An operation the project table cannot do in its state: no current row,
+// a value set outside an edit, a value its column cannot hold.
+class ETableError : public Error {
+ public:
+  using Error::Error;
+};
+
 // The name of the grid row of a field: "vgParams" followed by the field name.
 QString gridRow(QStringView fieldName);
 

@@ -1,6 +1,8 @@
 #include "model/project_table.h"
 
+#include "model/errors.h"
 #include "model/jpeg_picture.h"
+#include "model/project_texts.h"
 #include "model/variant_convert.h"
 
 #include <cmath>
@@ -52,7 +54,7 @@ std::vector<RowKey> ProjectTable::rowsInStorageOrder() const {
 
 void ProjectTable::setCurrent(RowKey key) {
   postPending();
-  if (!contains(key)) throw std::logic_error("setCurrent: no such row");
+  if (!contains(key)) throw ETableError(texts::kNoCurrentRow.toString());
   if (current_ == key) return;
   current_ = key;
   events_.afterScroll(key);
@@ -94,15 +96,14 @@ void ProjectTable::append() {
 void ProjectTable::edit() {
   if (state_ != EditState::Browse) return;
   auto it = rows_.find(current_);
-  if (it == rows_.end()) throw std::logic_error("edit: the table has no current row");
+  if (it == rows_.end()) throw ETableError(texts::kNoCurrentRow.toString());
   buffer_ = it->second;
   state_ = EditState::Edit;
   events_.afterEdit();
 }
 
 void ProjectTable::setValue(Field field, const QVariant& value) {
-  if (state_ == EditState::Browse)
-    throw std::logic_error("setValue: the table is not being edited");
+  if (state_ == EditState::Browse) throw ETableError(texts::kNotEditing.toString());
   QVariant stored = toColumnValue(field, value);
   QVariant old = std::exchange(buffer_[index(field)], std::move(stored));
   events_.afterFieldChange(field, old);
@@ -135,7 +136,7 @@ void ProjectTable::deleteCurrent() {
     return;
   }
   cancel();
-  if (!contains(current_)) throw std::logic_error("deleteCurrent: the table has no current row");
+  if (!contains(current_)) throw ETableError(texts::kNoCurrentRow.toString());
   const RowKey key = current_;
   events_.beforeDelete(key);
   const std::vector<RowKey> order = rowsInOrder();

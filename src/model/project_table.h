@@ -73,8 +73,8 @@ class ProjectTable {
   void edit();
   // Stores a value in the pending edit, converted to the column's type (a
   // text is cut to the column's width), then runs the change reaction.
-  // Raises std::logic_error outside an edit and std::invalid_argument for a
-  // value the column cannot take.
+  // Raises ETableError outside an edit and for a value the column cannot
+  // take, with the text the user sees.
   void setValue(Field field, const QVariant& value);
   void post();
   void cancel();

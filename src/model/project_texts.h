@@ -7,6 +7,16 @@ namespace vx::texts {
 
 inline constexpr QStringView kDuplicateName = u"Название выработки должно быть уникальным!";
 
+// The table's refusals.
+inline constexpr QStringView kNoCurrentRow =
+    u"Операция невозможна: в проекте нет текущей выработки.";
+inline constexpr QStringView kNotEditing =
+    u"Операция невозможна: текущая выработка не находится в режиме редактирования.";
+inline constexpr QStringView kNoSuchSeam = u"Операция невозможна: такого пласта нет.";
+inline constexpr QStringView kNotANumber = u"Значение \"%1\" не является числом.";
+inline constexpr QStringView kNotAnInteger =
+    u"Значение \"%1\" не является целым числом от -2147483648 до 2147483647.";
+
 inline constexpr QStringView kNewWorking = u"Новая выработка";
 inline constexpr QStringView kNewPairedWorking = u"Новая спаренная выработка";
 inline constexpr QStringView kNewGroup = u"Новая группа";

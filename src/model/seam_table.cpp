@@ -1,6 +1,8 @@
 #include "model/seam_table.h"
 
+#include "model/errors.h"
 #include "model/project.h"
+#include "model/project_texts.h"
 #include "model/variant_convert.h"
 
 #include <algorithm>
@@ -78,7 +80,7 @@ QVariant SeamTable::value(SeamKey key, BedField field) const {
 
 void SeamTable::setValue(SeamKey key, BedField field, const QVariant& value) {
   auto it = rows_.find(key);
-  if (it == rows_.end()) throw std::logic_error("SeamTable::setValue: no such seam");
+  if (it == rows_.end()) throw ETableError(texts::kNoSuchSeam.toString());
   it->second[index(field)] = toColumnValue(field, value);
   changed();
   for (const Rule& rule : rules_) rule(*this, key, field);

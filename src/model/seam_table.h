@@ -39,7 +39,7 @@ class SeamTable {
 
   QVariant value(SeamKey key, BedField field) const;
   // Stores a value converted to the column's type, then runs the change
-  // reactions. Raises std::invalid_argument for a value the column cannot take.
+  // reactions. Raises ETableError for a value the column cannot take.
   void setValue(SeamKey key, BedField field, const QVariant& value);
 
   // The row as a record (empty columns as 0 or the empty text), and back.

@@ -1,15 +1,16 @@
 #include "model/variant_convert.h"
 
+#include "model/errors.h"
+#include "model/project_texts.h"
+
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace vx {
 namespace {
 
-[[noreturn]] void refuse(const QVariant& value, const char* target) {
-  throw std::invalid_argument(std::string("value '") + value.toString().toStdString() +
-                              "' does not convert to " + target);
+[[noreturn]] void refuse(const QVariant& value, QStringView text) {
+  throw ETableError(text.toString().arg(value.toString()));
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ double variantToDouble(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return 0.0;
   bool ok = false;
   const double d = value.toDouble(&ok);
-  if (!ok) refuse(value, "a number");
+  if (!ok) refuse(value, texts::kNotANumber);
   return d;
 }
 
@@ -29,13 +30,13 @@ qint32 variantToInt(const QVariant& value) {
     const double rounded = std::nearbyint(value.toDouble());
     if (!(rounded >= std::numeric_limits<qint32>::min() &&
           rounded <= std::numeric_limits<qint32>::max()))
-      refuse(value, "a 32-bit integer");
+      refuse(value, texts::kNotAnInteger);
     return static_cast<qint32>(rounded);
   }
   bool ok = false;
   const qlonglong n = value.toLongLong(&ok);
   if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-    refuse(value, "a 32-bit integer");
+    refuse(value, texts::kNotAnInteger);
   return static_cast<qint32>(n);
 }
 

@@ -1,4 +1,5 @@
 #include "model/doc.h"
+#include "model/errors.h"
 
 #include "support/sample_values.h"
 
@@ -66,8 +67,8 @@ TEST(Doc, SetValueConvertsAndTreatsNullAsEmpty) {
   doc.setValue(Field::SHTREKPIC, test::sampleJpeg(Qt::green));  // column bytes
   EXPECT_EQ(doc.SHTREKPIC.bytes(), test::sampleJpeg(Qt::green));
 
-  EXPECT_THROW(doc.setValue(Field::Qzp, u"много"_s), std::invalid_argument);
-  EXPECT_THROW(doc.setValue(Field::KOLLUDEY, 1e12), std::invalid_argument);
+  EXPECT_THROW(doc.setValue(Field::Qzp, u"много"_s), ETableError);
+  EXPECT_THROW(doc.setValue(Field::KOLLUDEY, 1e12), ETableError);
 }
 
 TEST(Doc, CopyHasEqualValuesAndItsOwnPictures) {

@@ -208,10 +208,27 @@ TEST_F(ProjectTest, ChangesAreAnnounced) {
 }
 
 TEST_F(ProjectTest, TableRefusesValuesItCannotHoldAndEditsOutsideAnEdit) {
+  // What the user (or an automation client) reads: the table's own texts.
+  const auto refusal = [](const std::function<void()>& operation) {
+    try {
+      operation();
+    } catch (const ETableError& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(refusal([&] { project.table().edit(); }),
+            u"Операция невозможна: в проекте нет текущей выработки."_s);
+  EXPECT_EQ(refusal([&] { project.table().deleteCurrent(); }),
+            u"Операция невозможна: в проекте нет текущей выработки."_s);
   addNamed(NewRowKind::Working, u"Штрек"_s);
-  EXPECT_THROW(project.table().setValue(Field::Qzp, 1.0), std::logic_error);
+  EXPECT_EQ(refusal([&] { project.table().setValue(Field::Qzp, 1.0); }),
+            u"Операция невозможна: текущая выработка не находится в режиме редактирования."_s);
   project.table().edit();
-  EXPECT_THROW(project.table().setValue(Field::KOLLUDEY, u"двое"_s), std::invalid_argument);
+  EXPECT_EQ(refusal([&] { project.table().setValue(Field::KOLLUDEY, u"двое"_s); }),
+            u"Значение \"двое\" не является целым числом от -2147483648 до 2147483647."_s);
+  EXPECT_EQ(refusal([&] { project.table().setValue(Field::Qzp, u"много"_s); }),
+            u"Значение \"много\" не является числом."_s);
   project.table().cancel();
 }
 
