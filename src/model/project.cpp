@@ -144,7 +144,8 @@ void Project::afterDelete(RowKey key) {
 }
 
 void Project::afterFieldChange(Field field, const QVariant& oldValue) {
-  Q_EMIT valueChanged(table_.current(), static_cast<int>(field));
+  // Views detached for a bulk update take it all at its end.
+  if (!inBulkUpdate()) Q_EMIT valueChanged(table_.current(), static_cast<int>(field));
   for (const RuleEntry& entry : rules_)
     if (entry.field == field && (entry.alsoWhileLoading || !loading_)) entry.rule(*this, oldValue);
 }

@@ -91,6 +91,8 @@ void ProjectTable::append() {
   current_ = nextKey_++;
   events_.onNewRecord();
   events_.afterInsert();
+  // The views follow the new row as they follow a move.
+  events_.afterScroll(current_);
 }
 
 void ProjectTable::edit() {
@@ -124,6 +126,9 @@ void ProjectTable::cancel() {
   if (state_ == EditState::Insert) current_ = beforeInsert_;
   buffer_.clear();
   state_ = EditState::Browse;
+  // Back to the row before the insert, or to the stored values: the views
+  // show them again.
+  events_.afterScroll(current_);
 }
 
 void ProjectTable::postPending() {
