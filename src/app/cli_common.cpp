@@ -115,6 +115,7 @@ ComputedProject::ComputedProject(QTextStream& out, QTextStream& err)
                                   line != kLoadFailed)
                                 notes_ << line;
                             },
+                            {},
                             {}},
                &record) {
   installCalculationRules(project);

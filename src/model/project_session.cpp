@@ -4,6 +4,8 @@
 #include "model/project_xml.h"
 #include "model/recent_files.h"
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx {
@@ -60,18 +62,22 @@ bool ProjectSession::openProject(const QString& fileName) {
     } catch (const std::bad_alloc&) {
       lastError_ = u"недостаточно памяти"_s;
       failed = true;
-    } catch (const std::exception& e) {
-      lastError_ = QString::fromUtf8(e.what());
+    } catch (const Error& e) {
+      lastError_ = e.message();
+      failed = true;
+    } catch (const std::exception&) {
+      // Not one of the program's own errors: no English text for the user.
+      lastError_ = u"файл не удалось прочитать (внутренняя ошибка)"_s;
       failed = true;
     }
     if (failed) {
       // Nothing of a broken file is kept.
       project_.reset();
       line(kLoadFailed.toString());
-      prompts_.showMessage(MessageKind::Error, kLoadFailed.toString());
+      prompts().showMessage(MessageKind::Error, kLoadFailed.toString());
     }
     addRecent(fileName);
-    if (hooks_.clearPreviews) hooks_.clearPreviews();
+    if (hooks_.clearDocumentPreview) hooks_.clearDocumentPreview();
     project_.setModified(false);
     Q_EMIT project_.gridRowsRefreshRequested();
   }
@@ -81,7 +87,7 @@ bool ProjectSession::openProject(const QString& fileName) {
 
 bool ProjectSession::save() {
   if (fileName_.isEmpty()) {
-    const std::optional<QString> chosen = prompts_.chooseSaveFile();
+    const std::optional<QString> chosen = prompts().chooseSaveFile();
     if (!chosen || chosen->isEmpty()) return false;
     return saveAs(*chosen);
   }
@@ -93,7 +99,7 @@ bool ProjectSession::saveAs(const QString& fileName) {
     writeFileAtomically(fileName, writeProjectXml(project_));
   } catch (const Error& e) {
     lastError_ = e.message();
-    prompts_.showMessage(MessageKind::Error, e.message());
+    prompts().showMessage(MessageKind::Error, e.message());
     return false;
   }
   fileName_ = fileName;
@@ -105,7 +111,7 @@ bool ProjectSession::saveAs(const QString& fileName) {
 
 bool ProjectSession::checkSaved() {
   if (!project_.isModified()) return true;
-  switch (prompts_.askYesNoCancel(MessageKind::Warning, kAskSave.toString())) {
+  switch (prompts().askYesNoCancel(MessageKind::Warning, kAskSave.toString())) {
     case Answer::Cancel:
       return false;
     case Answer::No:
@@ -114,6 +120,36 @@ bool ProjectSession::checkSaved() {
       return save() && !project_.isModified();
   }
   return false;
+}
+
+bool ProjectSession::with(UserPrompts& prompts, const std::function<bool()>& command) {
+  UserPrompts* const previous = std::exchange(active_, &prompts);
+  struct Restore {
+    UserPrompts*& slot;
+    UserPrompts* previous;
+    ~Restore() { slot = previous; }
+  } restore{active_, previous};
+  return command();
+}
+
+bool ProjectSession::newProject(UserPrompts& prompts) {
+  return with(prompts, [this] { return newProject(); });
+}
+
+bool ProjectSession::openProject(const QString& fileName, UserPrompts& prompts) {
+  return with(prompts, [&] { return openProject(fileName); });
+}
+
+bool ProjectSession::save(UserPrompts& prompts) {
+  return with(prompts, [this] { return save(); });
+}
+
+bool ProjectSession::saveAs(const QString& fileName, UserPrompts& prompts) {
+  return with(prompts, [&] { return saveAs(fileName); });
+}
+
+bool ProjectSession::checkSaved(UserPrompts& prompts) {
+  return with(prompts, [this] { return checkSaved(); });
 }
 
 }  // namespace vx

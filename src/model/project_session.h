@@ -15,8 +15,11 @@ namespace vx {
 struct SessionHooks {
   // A line for the protocol list ("Открытие файла...", "Ок", ...).
   std::function<void(const QString&)> protocolLine;
-  // The previews of the documents must be emptied.
+  // A new project: the previews of all three documents must be emptied.
   std::function<void()> clearPreviews;
+  // An opened project: the project document's preview must be emptied (the
+  // summaries stay until the next run).
+  std::function<void()> clearDocumentPreview;
 };
 
 // The file side of an open project: its file name, the recent-projects list,
@@ -59,12 +62,24 @@ class ProjectSession {
   // user chose not to save it, or saved it.
   bool checkSaved();
 
+  // The same commands asking and telling through other prompts for this one
+  // call (an automation client's save shows no box).
+  bool newProject(UserPrompts& prompts);
+  bool openProject(const QString& fileName, UserPrompts& prompts);
+  bool save(UserPrompts& prompts);
+  bool saveAs(const QString& fileName, UserPrompts& prompts);
+  bool checkSaved(UserPrompts& prompts);
+
  private:
   void line(const QString& text) const;
   void addRecent(const QString& fileName);
+  UserPrompts& prompts() const { return active_ ? *active_ : prompts_; }
+  // Runs a command with the call's prompts.
+  bool with(UserPrompts& prompts, const std::function<bool()>& command);
 
   Project& project_;
   UserPrompts& prompts_;
+  UserPrompts* active_ = nullptr;
   SessionHooks hooks_;
   Doc* record_;
   QString fileName_;

@@ -38,7 +38,7 @@ class ProjectFileMendsTest : public test::ProjectFixture {
   QStringList lines;
   Doc record;
   ProjectSession session{project, prompts,
-                         SessionHooks{[this](const QString& l) { lines << l; }, {}}, &record};
+                         SessionHooks{[this](const QString& l) { lines << l; }, {}, {}}, &record};
 };
 
 // Why a file was refused: the line, the working and what is wrong.

@@ -73,7 +73,7 @@ class ProjectFileTest : public test::ProjectFixture {
   QTemporaryDir dir;
   QStringList lines;
   ProjectSession session{project, prompts,
-                         SessionHooks{[this](const QString& l) { lines << l; }, {}}};
+                         SessionHooks{[this](const QString& l) { lines << l; }, {}, {}}};
 };
 
 TEST_F(ProjectFileTest, WritesReadsAndWritesTheSameBytes) {
@@ -377,6 +377,58 @@ TEST_F(ProjectFileTest, CaptionShowsTheFileAndUnsavedChanges) {
   EXPECT_EQ(session.caption(), u"Новый файл* - ВЕНТОРИКС - версия "_s + version);
   ASSERT_TRUE(session.saveAs(path(u"a.vnx"_s)));
   EXPECT_EQ(session.caption(), path(u"a.vnx"_s) + u" - ВЕНТОРИКС - версия "_s + version);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// A save dialog that answers with a name and remembers being asked.
+class NamingPrompts : public test::ScriptedPrompts {
+ public:
+  explicit NamingPrompts(QString name) : name_(std::move(name)) {}
+  std::optional<QString> chooseSaveFile() override {
+    ++asked;
+    return name_;
+  }
+  int asked = 0;
+
+ private:
+  QString name_;
+};
+
+TEST(ProjectSessionPrompts, ACommandAsksThroughThePromptsOfItsCall) {
+  QTemporaryDir dir;
+  Project project;
+  NamingPrompts program(dir.filePath(u"программа.vnx"_s));
+  NamingPrompts client(dir.filePath(u"клиент.vnx"_s));
+  int allCleared = 0, documentCleared = 0;
+  ProjectSession session{project, program,
+                         SessionHooks{{}, [&] { ++allCleared; }, [&] { ++documentCleared; }}};
+  project.setModified(true);
+  ASSERT_TRUE(session.save(client));
+  EXPECT_EQ(client.asked, 1);
+  EXPECT_EQ(program.asked, 0);
+  EXPECT_EQ(session.fileName(), dir.filePath(u"клиент.vnx"_s));
+  EXPECT_TRUE(client.shown.empty());
+
+  // A failed open tells the call's prompts, not the program's.
+  EXPECT_FALSE(session.openProject(dir.filePath(u"нет.vnx"_s), client));
+  ASSERT_EQ(client.shown.size(), 1u);
+  EXPECT_EQ(client.shown[0].text, u"Ошибка загрузки файла"_s);
+  EXPECT_TRUE(program.shown.empty());
+
+  // New empties every preview; open only the project document's.
+  EXPECT_EQ(documentCleared, 1);
+  EXPECT_EQ(allCleared, 0);
+  ASSERT_TRUE(session.openProject(dir.filePath(u"клиент.vnx"_s)));
+  EXPECT_EQ(documentCleared, 2);
+  EXPECT_EQ(allCleared, 0);
+  ASSERT_TRUE(session.newProject());
+  EXPECT_EQ(allCleared, 1);
+  EXPECT_EQ(documentCleared, 2);
 }
 
 }  // namespace
