@@ -1,0 +1,29 @@
+// ventorix: the desktop program. It checks that documents can be written
+// (the formula renderer's font), opens the project named on the command
+// line and lives in its main window until that closes.
+#include "model/app_settings.h"
+#include "reports/formula_fonts.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(u"Венторикс"_s);
+  QApplication::setOrganizationName(QString::fromLatin1(vx::kSettingsOrganisation));
+  QApplication::setApplicationName(QString::fromLatin1(vx::kSettingsApplication));
+  if (!vx::reports::formulaRendererAvailable()) {
+    QMessageBox::critical(nullptr, u"Ошибка"_s, vx::reports::kFormulaRendererFailed.toString());
+    return 1;
+  }
+  QSettings store;
+  vx::ui::MainWindow window(store);
+  window.show();
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1) window.openFile(args.at(1));
+  return QApplication::exec();
+}
