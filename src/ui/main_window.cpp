@@ -12,6 +12,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QToolBar>
@@ -179,6 +182,7 @@ void MainWindow::buildMenus() {
   QMenu* calc = menuBar()->addMenu(u"Расчет"_s);
   calc->addAction(u"Расчет"_s, QKeySequence(Qt::Key_F9), this, &MainWindow::calculate);
   documentAction_ = calc->addAction(u"Проект установки"_s, this, &MainWindow::prepareDocument);
+  calc->addAction(u"Редактировать страницу"_s, this, &MainWindow::editPage);
 
   QMenu* view = menuBar()->addMenu(u"&Вид"_s);
   for (QDockWidget* dock : {treeDock_, sourceDock_, protocolDock_})
@@ -291,6 +295,26 @@ void MainWindow::exportDocument(int format) {
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += u'.' + f.extension;
   documents_->exportActive(format, name);
+}
+
+// The engine has no page designer: the page in front goes to the desktop's
+// word processor as RTF, where the engineer can adjust its wording.
+void MainWindow::editPage() {
+  const DocumentPreview& preview = documents_->activePreview();
+  if (preview.pageCount() == 0) return;
+  reports::PreparedDocument page;
+  page.title = preview.document().title;
+  page.pages.push_back(preview.document().pages[static_cast<size_t>(preview.currentPage() - 1)]);
+  const QString file = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                           .filePath(u"ventorix-page-%1.rtf"_s.arg(preview.currentPage()));
+  try {
+    reports::exportDocumentToFile(page, reports::ExportKind::Rtf, file);
+  } catch (const Error& e) {
+    showError(e.message());
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    showError(u"Не удалось открыть страницу в текстовом редакторе: "_s + file);
 }
 
 void MainWindow::printDocument() {

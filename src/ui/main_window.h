@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow {
   void showError(const QString& message);
   void exportDocument(int format);
   void printDocument();
+  void editPage();
   void readSettings();
   void writeSettings();
 
