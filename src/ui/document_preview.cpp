@@ -123,7 +123,8 @@ void DocumentPreview::scrollContentsBy(int, int) {
 
 void DocumentPreview::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const int page = currentPage();
+  // The page the reader was on, as announced at the old size.
+  const int page = std::max(1, lastAnnounced_);
   layoutPages();
   if (zoom_.mode != reports::ZoomMode::Free) setCurrentPage(page);
 }

@@ -81,6 +81,18 @@ TEST_F(DocumentPreviewTest, FittingModesFollowTheWindow) {
   EXPECT_DOUBLE_EQ(preview.effectiveFactor(), reports::kMinZoom);
 }
 
+// A preview filled while hidden (a tab behind) opens on the first page.
+TEST(DocumentPreviewHidden, ShownLaterItStartsOnTheFirstPage) {
+  DocumentPreview preview;
+  preview.resize(60, 40);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  preview.setDocument(sevenPages());  // laid out tiny, as behind a tab
+  preview.resize(900, 700);
+  EXPECT_EQ(preview.currentPage(), 1);
+  EXPECT_EQ(preview.verticalScrollBar()->value(), 0);
+}
+
 TEST_F(DocumentPreviewTest, TheWheelScrollsAndWithCtrlZooms) {
   preview.setZoom({ZoomMode::Free, 1});
   const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
