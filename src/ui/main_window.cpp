@@ -96,13 +96,18 @@ void MainWindow::buildPanels() {
       }
     };
   };
-  treeBar->addAction(u"Выработку"_s, this, command([this] { commands_.add(NewRowKind::Working); }))
+  // A new row is named by the user at once, in place.
+  const auto add = [this](NewRowKind kind) {
+    if (commands_.add(kind) == 0) return;
+    tree_->edit(treeModel_->indexOf(project_.table().current()));
+  };
+  treeBar->addAction(u"Выработку"_s, this, command([add] { add(NewRowKind::Working); }))
       ->setToolTip(u"Добавить выработку"_s);
   treeBar
       ->addAction(u"Спаренную выработку"_s, this,
-                  command([this] { commands_.add(NewRowKind::PairedWorking); }))
+                  command([add] { add(NewRowKind::PairedWorking); }))
       ->setToolTip(u"Добавить выработку в группу"_s);
-  treeBar->addAction(u"Группу"_s, this, command([this] { commands_.add(NewRowKind::Group); }))
+  treeBar->addAction(u"Группу"_s, this, command([add] { add(NewRowKind::Group); }))
       ->setToolTip(u"Добавить группу спаренных выработок"_s);
   treeBar->addAction(u"Копировать"_s, this, command([this] { commands_.copyCurrent(); }));
   treeBar->addAction(u"Удалить"_s, this, command([this] { commands_.deleteCurrent(); }));
