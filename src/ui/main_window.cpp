@@ -6,10 +6,10 @@
 #include "model/variant_convert.h"
 #include "reports/export_formats.h"
 #include "ui/documents_panel.h"
+#include "ui/look_and_feel.h"
 #include "ui/project_tree_model.h"
 #include "ui/protocol_model.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -26,7 +26,6 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -59,6 +58,7 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent)
                             }},
                &record_) {
   installCalculationRules(project_);
+  look_ = new LookAndFeel(this);
   setAcceptDrops(true);
   buildPanels();
   buildMenus();
@@ -192,14 +192,7 @@ void MainWindow::buildMenus() {
   QMenu* view = menuBar()->addMenu(u"&Вид"_s);
   for (QDockWidget* dock : {treeDock_, sourceDock_, protocolDock_})
     view->addAction(dock->toggleViewAction());
-  QMenu* skins = view->addMenu(u"Оболочка"_s);
-  auto* group = new QActionGroup(skins);
-  for (const QString& key : QStyleFactory::keys()) {
-    QAction* a = skins->addAction(key, this, [key] { QApplication::setStyle(key); });
-    a->setCheckable(true);
-    a->setChecked(QApplication::style()->name().compare(key, Qt::CaseInsensitive) == 0);
-    group->addAction(a);
-  }
+  look_->buildMenu(*view->addMenu(u"Оболочка"_s));
 
   QMenu* help = menuBar()->addMenu(u"Справка"_s);
   help->addAction(u"О программе..."_s, this, [this] {

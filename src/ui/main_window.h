@@ -21,6 +21,7 @@ class QSettings;
 namespace vx::ui {
 
 class DocumentsPanel;
+class LookAndFeel;
 class ProjectTreeModel;
 class ProtocolModel;
 
@@ -77,6 +78,7 @@ class MainWindow : public QMainWindow {
   FanFolderCache fans_;
 
   DocumentsPanel* documents_ = nullptr;
+  LookAndFeel* look_ = nullptr;
   ProjectTreeModel* treeModel_ = nullptr;
   ProtocolModel* protocolModel_ = nullptr;
   QTreeView* tree_ = nullptr;
