@@ -3,6 +3,7 @@
 // line and lives in its main window until that closes.
 #include "model/app_settings.h"
 #include "reports/formula_fonts.h"
+#include "ui/desktop_integration.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, u"Ошибка"_s, vx::reports::kFormulaRendererFailed.toString());
     return 1;
   }
+  // Files of the type open in the program, unless another program has them.
+  vx::ui::associateProjectFiles(vx::ui::userDataHome(), QApplication::applicationFilePath(),
+                                vx::ui::projectFilesClaimed());
   QSettings store;
   vx::ui::MainWindow window(store);
   window.show();
