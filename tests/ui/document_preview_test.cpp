@@ -1,6 +1,7 @@
 #include "ui/document_preview.h"
 
 #include "reports/units.h"
+#include "ui/framed_pages.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,28 +17,11 @@ namespace {
 
 using reports::ZoomMode;
 
-// Seven A4 sheets, each with a frame to see.
-reports::PreparedDocument sevenPages() {
-  reports::PreparedDocument doc;
-  for (int i = 0; i < 7; ++i) {
-    reports::PreparedPage page;
-    page.size = QSizeF(reports::mmToDots(210), reports::mmToDots(297));
-    reports::PreparedItem frame;
-    frame.kind = reports::PreparedItem::Kind::Frame;
-    frame.rect = QRectF(reports::mmToDots(20), reports::mmToDots(20), reports::mmToDots(170),
-                        reports::mmToDots(40));
-    frame.penWidth = reports::ptToDots(1);
-    page.items.push_back(frame);
-    doc.pages.push_back(page);
-  }
-  return doc;
-}
-
 class DocumentPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     preview.resize(800, 600);
-    preview.setDocument(sevenPages());
+    preview.setDocument(test::framedPages(7));
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   }
@@ -87,7 +71,7 @@ TEST(DocumentPreviewHidden, ShownLaterItStartsOnTheFirstPage) {
   preview.resize(60, 40);
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-  preview.setDocument(sevenPages());  // laid out tiny, as behind a tab
+  preview.setDocument(test::framedPages(7));  // laid out tiny, as behind a tab
   preview.resize(900, 700);
   EXPECT_EQ(preview.currentPage(), 1);
   EXPECT_EQ(preview.verticalScrollBar()->value(), 0);

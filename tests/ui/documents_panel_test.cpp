@@ -1,6 +1,6 @@
 #include "ui/documents_panel.h"
 
-#include "reports/units.h"
+#include "ui/framed_pages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,22 +17,12 @@ namespace {
 
 using reports::ZoomMode;
 
-reports::PreparedDocument pages(int count) {
-  reports::PreparedDocument doc;
-  for (int i = 0; i < count; ++i) {
-    reports::PreparedPage page;
-    page.size = QSizeF(reports::mmToDots(210), reports::mmToDots(297));
-    doc.pages.push_back(page);
-  }
-  return doc;
-}
-
 class DocumentsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     panel.resize(900, 700);
-    panel.preview(DocumentsPanel::ProjectTab).setDocument(pages(7));
-    panel.preview(DocumentsPanel::InputTab).setDocument(pages(3));
+    panel.preview(DocumentsPanel::ProjectTab).setDocument(test::framedPages(7));
+    panel.preview(DocumentsPanel::InputTab).setDocument(test::framedPages(3));
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   }
