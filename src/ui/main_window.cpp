@@ -13,10 +13,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -195,12 +198,31 @@ void MainWindow::buildMenus() {
   look_->buildMenu(*view->addMenu(u"Оболочка"_s));
 
   QMenu* help = menuBar()->addMenu(u"Справка"_s);
-  help->addAction(u"О программе..."_s, this, [this] {
-    QMessageBox::about(this, u"О программе"_s,
-                       u"<b>ВЕНТОРИКС</b><br>Проветривание подготовительных выработок<br>"
-                       u"Версия: "_s +
-                           programVersion());
-  });
+  help->addAction(u"О программе..."_s, this, [this] { showAbout(); });
+}
+
+// "О программе": the version and how to reach the maker; the links open in
+// the desktop's browser and mail program.
+void MainWindow::showAbout() {
+  QDialog dialog(this);
+  dialog.setWindowTitle(u"О программе"_s);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QLabel(
+      u"<p style='font-size:14pt'><b>ВЕНТОРИКС</b></p>"
+      u"<p>Расчет проветривания подготовительных выработок<br>и проект установки ВМП</p>"
+      u"<p>Версия: "_s +
+          programVersion().toHtmlEscaped() +
+          u"</p><p><a href='https://norvelo.example/ventorix'>norvelo.example/ventorix</a><br>"
+          u"<a href='mailto:ventorix@norvelo.example'>ventorix@norvelo.example</a></p>"_s,
+      &dialog);
+  text->setOpenExternalLinks(true);
+  text->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(u"ОК"_s, QDialogButtonBox::AcceptRole);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.exec();
 }
 
 void MainWindow::buildRecentMenu() {

@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
   void exportDocument(int format);
   void printDocument();
   void editPage();
+  void showAbout();
   void readSettings();
   void writeSettings();
 
