@@ -112,6 +112,12 @@ DocumentsPanel::DocumentsPanel(QWidget* parent) : QWidget(parent) {
   });
 }
 
+DocumentsPanel::~DocumentsPanel() {
+  // The previews go after this panel's own parts: they must not report to it.
+  for (DocumentPreview* p : previews_) p->disconnect(this);
+  tabs_->disconnect(this);
+}
+
 DocumentPreview& DocumentsPanel::preview(Tab tab) const {
   return *previews_[tab];
 }

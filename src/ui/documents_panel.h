@@ -22,6 +22,7 @@ class DocumentsPanel : public QWidget {
   enum Tab { ProjectTab, InputTab, ResultsTab };
 
   explicit DocumentsPanel(QWidget* parent = nullptr);
+  ~DocumentsPanel() override;
 
   DocumentPreview& preview(Tab tab) const;
   DocumentPreview& activePreview() const;

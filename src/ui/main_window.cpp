@@ -74,7 +74,17 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent)
   refreshParameters();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The panels and models read the project: they go while it is still there.
+  project_.disconnect(this);
+  protocol_.disconnect(this);
+  delete treeDock_;
+  delete sourceDock_;
+  delete protocolDock_;
+  delete documents_;
+  delete treeModel_;
+  delete protocolModel_;
+}
 
 void MainWindow::buildPanels() {
   documents_ = new DocumentsPanel(this);
