@@ -113,9 +113,9 @@ DocumentsPanel::DocumentsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 DocumentsPanel::~DocumentsPanel() {
-  // The previews go after this panel's own parts: they must not report to it.
-  for (DocumentPreview* p : previews_) p->disconnect(this);
-  tabs_->disconnect(this);
+  // The parts go after the panel (a box losing its focus says so): they
+  // must not report to it.
+  for (QObject* part : findChildren<QObject*>()) part->disconnect(this);
 }
 
 DocumentPreview& DocumentsPanel::preview(Tab tab) const {
