@@ -61,16 +61,18 @@ QString hyphenateWord(const QString& word) {
 }  // namespace
 
 QString hyphenate(const QString& html, const QFont& font, double width) {
-  static const QRegularExpression longWord(u"[А-Яа-яЁё]{5,}"_s);
+  // A word with the marks that stick to it: they must fit on its line too.
+  static const QRegularExpression longWord(u"([А-Яа-яЁё]{5,})([,.;:)»]*)"_s);
   const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(layoutDevice()));
   QString out;
   qsizetype last = 0;
   auto it = longWord.globalMatch(html);
   while (it.hasNext()) {
     const auto match = it.next();
-    const QString word = match.captured();
+    const QString word = match.captured(1);
     out += html.mid(last, match.capturedStart() - last) +
-           (metrics.horizontalAdvance(word) > width ? hyphenateWord(word) : word);
+           (metrics.horizontalAdvance(match.captured()) > width ? hyphenateWord(word) : word) +
+           match.captured(2);
     last = match.capturedEnd();
   }
   return out + html.mid(last);
