@@ -20,6 +20,7 @@ function(vx_compile_settings target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_compile_definitions(${target} PRIVATE VX_SANITIZED=1)
   endif()
 endfunction()
 

@@ -179,6 +179,13 @@ inline QString renderFirstPage(const QString& pdf, const QString& stem) {
 // rendered beside it: the PNG's path; empty where LibreOffice is not
 // installed, and the picture is simply not made.
 inline QString renderWithOffice(const QString& file, const QString& outDir) {
+#ifdef VX_SANITIZED
+  // The office's long-lived helper processes and the leak checker's tracer
+  // at exit do not mix; the plain build renders the pages.
+  (void)file;
+  (void)outDir;
+  return {};
+#endif
   const QString office = QStandardPaths::findExecutable(u"soffice"_s);
   if (office.isEmpty()) return {};
   QDir().mkpath(outDir);
