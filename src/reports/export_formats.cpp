@@ -31,8 +31,7 @@ std::optional<ExportKind> exportKindByExtension(QString extension) {
 }
 
 QByteArray exportDocument(const PreparedDocument& document, ExportKind kind) {
-  if (document.isEmpty())
-    throw EExport(u"Документ пуст: в нём нет ни одной страницы, сохранять нечего."_s);
+  if (document.isEmpty()) throw EExport(kEmptyDocument.toString());
   QByteArray bytes;
   switch (kind) {
     case ExportKind::Pdf:

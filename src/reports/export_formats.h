@@ -21,6 +21,10 @@ class EExport : public Error {
 
 enum class ExportKind { Pdf, Excel, Rtf };
 
+// Why a document without pages is not written.
+inline constexpr QStringView kEmptyDocument =
+    u"Документ пуст: в нём нет ни одной страницы, сохранять нечего.";
+
 struct ExportFormat {
   ExportKind kind;
   QString description;  // for menus: "Файл PDF"

@@ -317,7 +317,7 @@ void MainWindow::exportDocument(int format) {
   const auto& formats = reports::exportFormats();
   if (format < 0 || format >= static_cast<int>(formats.size())) return;
   if (documents_->activePreview().pageCount() == 0) {
-    showError(u"Документ пуст: в нём нет ни одной страницы, сохранять нечего."_s);
+    showError(reports::kEmptyDocument.toString());
     return;
   }
   const reports::ExportFormat& f = formats[static_cast<size_t>(format)];
