@@ -1,6 +1,7 @@
 #include "app/cli_common.h"
 
 #include "calc/derived_inputs.h"
+#include "ductfan/fan_database.h"
 #include "model/app_settings.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ std::optional<QString> databaseFolder(const QCommandLineParser& parser,
                   QString::fromLatin1(kSettingsApplication));
   const QString configured = readAppSettings(store).coolerEdit.DBPath;
   if (!configured.isEmpty()) return configured;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
+  return FanDatabase::defaultFolder();
 }
 
 namespace {

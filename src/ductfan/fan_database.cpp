@@ -2,8 +2,8 @@
 
 #include "ductfan/fan_files.h"
 #include "model/errors.h"
+#include "model/program_files.h"
 
-#include <QCoreApplication>
 
 #include <new>
 
@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx {
 
 QString FanDatabase::defaultFolder() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(u"DB"_s);
+  return programFilePath(u"DB");
 }
 
 void FanDatabase::reload(const std::function<void(const QString&)>& reportError) {

@@ -33,6 +33,7 @@ class ProjectSession {
                  Doc* record = nullptr)
       : project_(project), prompts_(prompts), hooks_(std::move(hooks)), record_(record) {}
 
+  Project& project() const { return project_; }
   const QString& fileName() const { return fileName_; }
   // Why the last open or save failed.
   const QString& lastError() const { return lastError_; }

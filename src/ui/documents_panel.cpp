@@ -21,7 +21,7 @@ DocumentsPanel::DocumentsPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  auto* bar = new QToolBar(this);
+  auto* bar = bar_ = new QToolBar(this);
   bar->setIconSize(QSize(18, 18));
   layout->addWidget(bar);
 
@@ -128,6 +128,17 @@ DocumentPreview& DocumentsPanel::activePreview() const {
 
 void DocumentsPanel::setCurrentTab(Tab tab) {
   tabs_->setCurrentIndex(tab);
+}
+
+void DocumentsPanel::addLeadingActions(const QList<QAction*>& actions) {
+  QAction* first = bar_->actions().value(0);
+  for (QAction* action : actions) {
+    bar_->insertAction(first, action);
+    // The run and the document are the panel's main commands: their names show.
+    if (auto* button = qobject_cast<QToolButton*>(bar_->widgetForAction(action)))
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  }
+  bar_->insertSeparator(first);
 }
 
 void DocumentsPanel::trigger(const QString& hint) {

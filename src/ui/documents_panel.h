@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QToolBar;
 
 namespace vx::ui {
 
@@ -34,6 +35,10 @@ class DocumentsPanel : public QWidget {
   // "Файл" menu shows the same entries.
   QMenu& exportMenu() const { return *exportMenu_; }
 
+  // Commands of the window that lead the toolbar (the run and the
+  // document), before the preview's own.
+  void addLeadingActions(const QList<QAction*>& actions);
+
   // The buttons of the toolbar, by their hints: "Увеличить", "Уменьшить",
   // "Страница целиком", … (for the main window's own and for tests).
   void trigger(const QString& hint);
@@ -56,6 +61,7 @@ class DocumentsPanel : public QWidget {
   void showActiveState();
   void applyPageText(const QString& text);
 
+  QToolBar* bar_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   DocumentPreview* previews_[3] = {};
   QComboBox* zoomBox_ = nullptr;

@@ -1,46 +1,52 @@
 #pragma once
 
 #include "calc/protocol.h"
-#include "ductfan/fan_folder_cache.h"
 #include "model/app_settings.h"
 #include "model/project_commands.h"
 #include "model/project_session.h"
-#include "reports/project_document.h"
-#include "reports/summary_reports.h"
 #include "ui/widget_prompts.h"
 
 #include <QMainWindow>
 
 class QDockWidget;
-class QMenu;
-class QTableWidget;
-class QTreeView;
 class QListView;
 class QSettings;
 
 namespace vx::ui {
 
+class CalculationCommands;
+class DocumentOutput;
 class DocumentsPanel;
+class FileCommands;
+class HelpService;
 class LookAndFeel;
-class ProjectTreeModel;
+class ParametersPanel;
 class ProtocolModel;
+class TreePanel;
 
-// The main window: it owns the project and assembles the panels (tree,
-// parameters, protocol, documents), the menus and the commands. The rules
-// are the engine's; this only connects them to the widgets.
+// The main window. It owns the project, the working record, the protocol
+// and the settings, and assembles the classes that do the work: the file
+// commands, the tree, the parameters, the calculation, the documents and
+// their output, the layout and the help. The rules are the engine's.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // The settings are read from the store at start and written to it when
-  // the window closes.
-  explicit MainWindow(QSettings& store, QWidget* parent = nullptr);
+  // the window closes; the help pages are read from the folder.
+  MainWindow(QSettings& store, const QString& helpFolder, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   Project& project() { return project_; }
+  Protocol& protocol() { return protocol_; }
   ProjectSession& session() { return session_; }
-  DocumentsPanel& documents() const { return *documents_; }
   const AppSettings& settings() const { return settings_; }
+  DocumentsPanel& documents() const { return *documents_; }
+  TreePanel& tree() const { return *tree_; }
+  ParametersPanel& parameters() const { return *parameters_; }
+  QListView& protocolList() const { return *protocolList_; }
+  HelpService& help() const { return *help_; }
+  FileCommands& files() const { return *files_; }
 
   // The commands of the menus.
   bool openFile(const QString& fileName);
@@ -55,16 +61,12 @@ class MainWindow : public QMainWindow {
  private:
   void buildPanels();
   void buildMenus();
-  void buildRecentMenu();
+  QDockWidget* addPanel(const QString& objectName, const QString& caption, QWidget* content,
+                        Qt::DockWidgetArea area);
   void refreshCaption();
-  void refreshParameters();
+  void refreshFocusedRow();
   void showError(const QString& message);
-  void exportDocument(int format);
-  void printDocument();
-  void editPage();
   void showAbout();
-  void readSettings();
-  void writeSettings();
 
   QSettings& store_;
   AppSettings settings_;
@@ -74,23 +76,20 @@ class MainWindow : public QMainWindow {
   WidgetPrompts prompts_{this};
   ProjectCommands commands_{project_, prompts_};
   ProjectSession session_;
-  reports::Summaries summaries_;
-  reports::ProjectDocument document_;
-  FanFolderCache fans_;
 
   DocumentsPanel* documents_ = nullptr;
+  CalculationCommands* calculation_ = nullptr;
+  DocumentOutput* output_ = nullptr;
+  FileCommands* files_ = nullptr;
+  HelpService* help_ = nullptr;
   LookAndFeel* look_ = nullptr;
-  ProjectTreeModel* treeModel_ = nullptr;
+  TreePanel* tree_ = nullptr;
+  ParametersPanel* parameters_ = nullptr;
   ProtocolModel* protocolModel_ = nullptr;
-  QTreeView* tree_ = nullptr;
-  QTableWidget* parameters_ = nullptr;
   QListView* protocolList_ = nullptr;
   QDockWidget* treeDock_ = nullptr;
   QDockWidget* sourceDock_ = nullptr;
   QDockWidget* protocolDock_ = nullptr;
-  QMenu* recentMenu_ = nullptr;
-  QAction* saveAction_ = nullptr;
-  QAction* documentAction_ = nullptr;
 };
 
 }  // namespace vx::ui

@@ -1,8 +1,8 @@
 #include "ui/widget_prompts.h"
 
+#include "ui/file_dialogs.h"
+
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,11 +27,6 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 }
 
 }  // namespace
-
-QString withProjectSuffix(const QString& fileName) {
-  if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
-  return fileName + u".vnx"_s;
-}
 
 WidgetPrompts::~WidgetPrompts() {
   delete wait_.data();
@@ -65,10 +60,9 @@ Answer WidgetPrompts::askYesNoCancel(MessageKind kind, const QString& text) {
 }
 
 std::optional<QString> WidgetPrompts::chooseSaveFile() {
-  const QString chosen = QFileDialog::getSaveFileName(parent_, u"Сохранить проект"_s, QString(),
-                                                      u"Проекты ВЕНТОРИКС (*.vnx)"_s);
+  const QString chosen = chooseProjectToSave(parent_);
   if (chosen.isEmpty()) return std::nullopt;
-  return withProjectSuffix(chosen);
+  return chosen;
 }
 
 void WidgetPrompts::showWait(const QString& text) {

@@ -35,8 +35,4 @@ class WidgetPrompts : public UserPrompts {
   QPointer<QLabel> wait_;
 };
 
-// A chosen project file name with the ".vnx" the save dialog adds when the
-// user typed none.
-QString withProjectSuffix(const QString& fileName);
-
 }  // namespace vx::ui

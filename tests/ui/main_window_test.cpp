@@ -1,8 +1,16 @@
 #include "ui/main_window.h"
 
+#include "model/grid_rows.h"
 #include "ui/documents_panel.h"
+#include "ui/help_service.h"
+#include "ui/parameters_panel.h"
+#include "ui/project_tree_model.h"
+#include "ui/tree_panel.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -26,6 +34,7 @@ class BoxAnswerer {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       texts << box->text();
+      captions << box->windowTitle();
       for (QAbstractButton* b : box->buttons())
         if (b->text() == button_ || box->buttons().size() == 1) {
           b->click();
@@ -35,6 +44,7 @@ class BoxAnswerer {
     timer_.start(20);
   }
   QStringList texts;
+  QStringList captions;
 
  private:
   QString button_;
@@ -54,7 +64,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, SettingsAreWrittenWhenTheWindowClosesAndNotWhenTheCloseIsCancelled) {
   {
-    MainWindow window(store());
+    MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.project().setModified(true);
@@ -75,7 +85,7 @@ TEST_F(MainWindowTest, SettingsAreWrittenWhenTheWindowClosesAndNotWhenTheCloseIs
 
 TEST_F(MainWindowTest, ACalculatedExampleFillsTheThreePreviews) {
   store().setValue(u"CoolerEditProps/DBPath"_s, QStringLiteral(VX_SAMPLE_DB));
-  MainWindow window(store());
+  MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
   window.resize(1280, 800);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -98,6 +108,120 @@ TEST_F(MainWindowTest, ACalculatedExampleFillsTheThreePreviews) {
   window.documents().setCurrentTab(DocumentsPanel::ResultsTab);
   window.grab().save(QStringLiteral(VX_ARTEFACTS "/main_window_results.png"));
   window.project().setModified(false);
+}
+
+TEST_F(MainWindowTest, TheTreeCommandsAskTheProgramsQuestionsAndDoOnlyWhatIsAnswered) {
+  MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ProjectTable& table = window.project().table();
+  {
+    BoxAnswerer ok(u"ОК"_s);
+    window.tree().deleteCurrent();
+    ASSERT_EQ(ok.texts.size(), 1);
+    EXPECT_EQ(ok.texts[0], u"Проект не содержит данных"_s);
+  }
+  // A new working is named in place at once.
+  window.tree().add(NewRowKind::Working);
+  auto* editor = window.tree().view().findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << "the new row's name is not being edited";
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), u"Новая выработка 1"_s);
+  EXPECT_EQ(window.project().text(Field::shtrek), u"Новая выработка 1"_s);
+  window.tree().view().setFocus();
+  QApplication::processEvents();
+
+  struct Case {
+    const char* what;
+    void (TreePanel::*command)();
+    const char16_t* answer;
+    const char16_t* question;
+    size_t rowsAfter;
+  } cases[] = {
+      {"copy refused", &TreePanel::copyCurrent, u"Нет", u"Вставить копию текущей выработки?", 1},
+      {"copy", &TreePanel::copyCurrent, u"Да", u"Вставить копию текущей выработки?", 2},
+      {"delete refused", &TreePanel::deleteCurrent, u"Нет", u"Удалить текущую выработку?", 2},
+      {"delete", &TreePanel::deleteCurrent, u"Да", u"Удалить текущую выработку?", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxAnswerer answerer(QString::fromUtf16(c.answer));
+    (window.tree().*c.command)();
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts[0], QString::fromUtf16(c.question));
+    EXPECT_EQ(answerer.captions[0], u"Предупреждение"_s);
+    EXPECT_EQ(table.rowsInOrder().size(), c.rowsAfter);
+  }
+  window.project().setModified(false);
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnAnErrorLineLeadsToItsWorkingAndRow) {
+  store().setValue(u"CoolerEditProps/DBPath"_s, QStringLiteral(VX_SAMPLE_DB));
+  MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
+  window.resize(1280, 800);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(window.openFile(QStringLiteral(VX_EXAMPLES "/oshibki.vnx")));
+  {
+    BoxAnswerer no(u"Нет"_s);
+    window.calculate();
+  }
+  int errorLine = -1;
+  const auto& entries = window.protocol().entries();
+  for (size_t i = 0; i < entries.size() && errorLine < 0; ++i)
+    if (entries[i].link && findGridRow(entries[i].link->row)) errorLine = static_cast<int>(i);
+  ASSERT_GE(errorLine, 0) << "the example has an error line with a row";
+  const ErrorLink link = *entries[static_cast<size_t>(errorLine)].link;
+  // Another working in front first, so that the click must change it.
+  for (RowKey key : window.project().table().rowsInOrder())
+    if (window.project().table().storedValue(key, Field::shtrek).toString() != link.workingName) {
+      window.project().table().setCurrent(key);
+      break;
+    }
+
+  // The boxes of the run took the activation away.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QListView& list = window.protocolList();
+  const QModelIndex line = list.model()->index(errorLine, 0);
+  list.scrollTo(line);
+  const QPoint at = list.visualRect(line).center();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+
+  EXPECT_EQ(window.project().text(Field::shtrek), link.workingName);
+  const QModelIndex inTree = window.tree().view().currentIndex();
+  EXPECT_EQ(window.tree().model().keyOf(inTree), window.project().table().current());
+  const int row = window.parameters().currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(window.parameters().item(row, 0)->text(), findGridRow(link.row)->caption.toString());
+  EXPECT_EQ(QApplication::focusWidget(), &window.parameters());
+  window.project().setModified(false);
+}
+
+TEST_F(MainWindowTest, F1OnAPanelShowsItsPage) {
+  MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Case {
+    QWidget* focused;
+    const char* page;
+  } cases[] = {
+      {&window.tree().view(), "topic-165.html"},
+      {&window.protocolList(), "topic-107.html"},
+      {&window.parameters(), "topic-179.html"},
+      {&window.documents().activePreview(), "topic-169.html"},
+  };
+  for (const Case& c : cases) {
+    window.activateWindow();
+    QTest::keyClick(c.focused, Qt::Key_F1);
+    ASSERT_NE(window.help().browser(), nullptr);
+    EXPECT_EQ(window.help().browser()->currentPage().toStdString(), c.page);
+  }
 }
 
 }  // namespace

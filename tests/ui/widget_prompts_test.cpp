@@ -1,5 +1,7 @@
 #include "ui/widget_prompts.h"
 
+#include "ui/file_dialogs.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -68,11 +70,19 @@ TEST(WidgetPrompts, QuestionsAnswerWithTheButtonPressed) {
   }
 }
 
-TEST(WidgetPrompts, AProjectFileGetsItsSuffixWhenTypedWithout) {
-  EXPECT_EQ(withProjectSuffix(u"/home/a/участок"_s), u"/home/a/участок.vnx"_s);
-  EXPECT_EQ(withProjectSuffix(u"/home/a/участок.vnx"_s), u"/home/a/участок.vnx"_s);
-  EXPECT_EQ(withProjectSuffix(u"/home/a/участок.xml"_s), u"/home/a/участок.xml"_s);
-  EXPECT_EQ(withProjectSuffix(QString()), QString());
+TEST(FileDialogs, AChosenNameGetsTheExtensionOnlyWhenTypedWithout) {
+  struct Case {
+    QString typed, extension, chosen;
+  } cases[] = {
+      {u"/home/a/участок"_s, u"vnx"_s, u"/home/a/участок.vnx"_s},
+      {u"/home/a/участок.vnx"_s, u"vnx"_s, u"/home/a/участок.vnx"_s},
+      {u"/home/a/участок.xml"_s, u"vnx"_s, u"/home/a/участок.xml"_s},
+      {u"/home/a/сводка"_s, u"xlsx"_s, u"/home/a/сводка.xlsx"_s},
+      {u"/home/a/участок"_s, QString(), u"/home/a/участок"_s},
+      {QString(), u"vnx"_s, QString()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(withDefaultExtension(c.typed, c.extension), c.chosen) << c.typed.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "calc/protocol.h"
+#include "ductfan/fan_folder_cache.h"
+#include "model/app_settings.h"
+#include "model/doc.h"
+#include "reports/project_document.h"
+#include "reports/summary_reports.h"
+
+#include <QObject>
+
+class QAction;
+
+namespace vx::ui {
+
+class DocumentsPanel;
+class WidgetPrompts;
+
+// The commands of the "Расчет" menu: the run (F9), which fills the protocol
+// and the two summaries, and the project document of the focused working.
+// Each fills its preview; what the run and the document show or ask is the
+// engine's.
+class CalculationCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  CalculationCommands(Project& project, Doc& record, Protocol& protocol, WidgetPrompts& prompts,
+                      const AppSettings& settings, DocumentsPanel& documents,
+                      QObject* parent = nullptr);
+
+  // "Расчет" (F9) and "Проект установки".
+  QAction& calculateAction() const { return *calculate_; }
+  QAction& documentAction() const { return *document_; }
+  // The same two as the document toolbar's buttons name them.
+  QList<QAction*> toolbarActions() const { return {calculateButton_, documentButton_}; }
+
+  void calculate();
+  void prepareDocument();
+
+  // A new project empties the three previews; an opened one the document's.
+  void clearAll();
+  void clearDocument();
+
+  // The document command is offered while a working is focused.
+  void refresh();
+
+ Q_SIGNALS:
+  void failed(const QString& message);
+
+ private:
+  Project& project_;
+  Doc& record_;
+  Protocol& protocol_;
+  WidgetPrompts& prompts_;
+  const AppSettings& settings_;
+  DocumentsPanel& documents_;
+  reports::Summaries summaries_;
+  reports::ProjectDocument projectDocument_;
+  FanFolderCache fans_;
+  QAction* calculate_ = nullptr;
+  QAction* document_ = nullptr;
+  QAction* calculateButton_ = nullptr;
+  QAction* documentButton_ = nullptr;
+};
+
+}  // namespace vx::ui

@@ -1,0 +1,65 @@
+#include "ui/parameters_panel.h"
+
+#include "model/grid_rows.h"
+#include "model/help_topics.h"
+#include "model/variant_convert.h"
+#include "ui/help_service.h"
+
+#include <QHeaderView>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vx::ui {
+
+ParametersPanel::ParametersPanel(Project& project, QWidget* parent)
+    : QTableWidget(0, 2, parent), project_(project) {
+  HelpService::setTopic(this, kHelpGrid);
+  setHorizontalHeaderLabels({u"Параметр"_s, u"Значение"_s});
+  horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  verticalHeader()->hide();
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  // F1 on a row shows that row's page.
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
+    const GridRow* gridRow =
+        row >= 0 && row < rowNames_.size() ? findGridRow(rowNames_[row]) : nullptr;
+    HelpService::setTopic(this, gridRow ? gridHelpTopicOnClick(*gridRow) : kHelpGrid);
+  });
+}
+
+ParametersPanel::~ParametersPanel() = default;
+
+void ParametersPanel::refresh() {
+  if (project_.inBulkUpdate()) return;
+  const RowKey key = project_.table().current();
+  const bool working = key != 0 && project_.table().contains(key) && !project_.currentIsGroup();
+  setEnabled(working);
+  setRowCount(0);
+  rowNames_.clear();
+  HelpService::setTopic(this, kHelpGrid);
+  if (!working) return;
+  for (const GridRow& row : gridRows()) {
+    const std::optional<Field> field = gridRowField(row);
+    if (!field || fieldInfo(*field).type == FieldType::Picture) continue;
+    const int r = rowCount();
+    insertRow(r);
+    setItem(r, 0, new QTableWidgetItem(row.caption.toString()));
+    setItem(r, 1, new QTableWidgetItem(variantToString(project_.table().storedValue(key, *field))));
+    rowNames_ << row.name.toString();
+  }
+}
+
+bool ParametersPanel::selectGridRow(const QString& name) {
+  const GridRow* wanted = findGridRow(name);
+  if (!wanted) return false;
+  const qsizetype at = rowNames_.indexOf(wanted->name.toString());
+  if (at < 0) return false;
+  setCurrentCell(static_cast<int>(at), 1);
+  scrollToItem(item(static_cast<int>(at), 1));
+  setFocus();
+  return true;
+}
+
+}  // namespace vx::ui
