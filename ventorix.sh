@@ -17,6 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales poppler-utils
   libxlsxwriter-dev unzip
+  xvfb xauth qt6-translations-l10n
 )
 
 # Our users run Russian systems: the tests run under this locale as well.
@@ -110,8 +111,20 @@ case "${1:-}" in
       CTEST_EXTRA="--repeat until-pass:2 -E RtfWriter.TablesKeepTheirMergesWidthsAndHeights" \
       run_tests build/asan
     ;;
+  screenshots)
+    # The desktop program on a virtual display, at 1280×800 and at twice the
+    # scale, with the example calculated: PNG pictures of its windows.
+    out=${2:?usage: $0 screenshots OUTDIR}
+    install_deps
+    build build/main RelWithDebInfo -DVX_WERROR=ON
+    mkdir -p "$out"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+      ./build/main/bin/ventorix-screenshots "$out" data/examples/uchastok5.vnx
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" \
+      ./build/main/bin/ventorix-screenshots "$out" data/examples/uchastok5.vnx @2x
+    ;;
   *)
-    echo "usage: $0 run|test|deps" >&2
+    echo "usage: $0 run|test|deps|screenshots OUTDIR" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #include "reports/formula_fonts.h"
 #include "ui/desktop_integration.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(u"Венторикс"_s);
   QApplication::setOrganizationName(QString::fromLatin1(vx::kSettingsOrganisation));
   QApplication::setApplicationName(QString::fromLatin1(vx::kSettingsApplication));
+  vx::ui::installRussianQtTexts(&app);
   QApplication::setWindowIcon(QIcon(u":/desktop/ventorix.svg"_s));
   QApplication::setDesktopFileName(u"ventorix"_s);
   if (!vx::reports::formulaRendererAvailable()) {

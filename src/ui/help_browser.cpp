@@ -3,6 +3,7 @@
 #include "model/help_topics.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStyle>
 #include <QTextBrowser>
@@ -26,6 +27,11 @@ HelpBrowser::HelpBrowser(QString folder, QWidget* parent)
   text_ = new QTextBrowser(this);
   text_->setSearchPaths({folder_});
   text_->setOpenExternalLinks(true);
+  // The pages' style sheet is applied to every page the window shows (the
+  // text engine does not follow the pages' own link to it).
+  QFile css(QDir(folder_).filePath(u"style.css"_s));
+  if (css.open(QIODevice::ReadOnly))
+    text_->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
   layout->addWidget(text_, 1);
 
   QAction* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), u"Назад"_s,

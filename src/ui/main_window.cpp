@@ -112,7 +112,7 @@ void MainWindow::buildPanels() {
           [this] { protocolList_->scrollToBottom(); });
   protocolDock_ =
       addPanel(u"dpProtocol"_s, u"Протокол расчета"_s, protocolList_, Qt::BottomDockWidgetArea);
-  resizeDocks({treeDock_}, {300}, Qt::Horizontal);
+  resizeDocks({treeDock_}, {380}, Qt::Horizontal);
   resizeDocks({protocolDock_}, {130}, Qt::Vertical);
 }
 

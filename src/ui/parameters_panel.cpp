@@ -15,9 +15,16 @@ ParametersPanel::ParametersPanel(Project& project, QWidget* parent)
     : QTableWidget(0, 2, parent), project_(project) {
   HelpService::setTopic(this, kHelpGrid);
   setHorizontalHeaderLabels({u"Параметр"_s, u"Значение"_s});
-  horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  // The captions keep a readable width; the values take the rest, one line
+  // each (the whole text is in the hint).
+  horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+  horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  horizontalHeader()->resizeSection(0, 190);
   verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideRight);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,8 +52,13 @@ void ParametersPanel::refresh() {
     if (!field || fieldInfo(*field).type == FieldType::Picture) continue;
     const int r = rowCount();
     insertRow(r);
-    setItem(r, 0, new QTableWidgetItem(row.caption.toString()));
-    setItem(r, 1, new QTableWidgetItem(variantToString(project_.table().storedValue(key, *field))));
+    auto* caption = new QTableWidgetItem(row.caption.toString());
+    caption->setToolTip(caption->text());
+    setItem(r, 0, caption);
+    const QString text = variantToString(project_.table().storedValue(key, *field));
+    auto* value = new QTableWidgetItem(text.simplified());
+    value->setToolTip(text);
+    setItem(r, 1, value);
     rowNames_ << row.name.toString();
   }
 }

@@ -5,7 +5,9 @@
 #include "ui/help_service.h"
 #include "ui/project_tree_model.h"
 
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -20,12 +22,20 @@ TreePanel::TreePanel(Project& project, ProjectCommands& commands, QWidget* paren
   layout->setContentsMargins(2, 2, 2, 2);
   auto* bar = new QToolBar(this);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addAction(u"Выработку"_s, this, [this] { add(NewRowKind::Working); })
+  // The three kinds of row share one button, so the panel stays narrow.
+  auto* addMenu = new QMenu(this);
+  addMenu->addAction(u"Выработку"_s, this, [this] { add(NewRowKind::Working); })
       ->setToolTip(u"Добавить выработку"_s);
-  bar->addAction(u"Спаренную выработку"_s, this, [this] { add(NewRowKind::PairedWorking); })
+  addMenu->addAction(u"Спаренную выработку"_s, this, [this] { add(NewRowKind::PairedWorking); })
       ->setToolTip(u"Добавить выработку в группу"_s);
-  bar->addAction(u"Группу"_s, this, [this] { add(NewRowKind::Group); })
+  addMenu->addAction(u"Группу"_s, this, [this] { add(NewRowKind::Group); })
       ->setToolTip(u"Добавить группу спаренных выработок"_s);
+  auto* addButton = new QToolButton(bar);
+  addButton->setText(u"Добавить"_s);
+  addButton->setToolTip(u"Добавить выработку, спаренную выработку или группу"_s);
+  addButton->setMenu(addMenu);
+  addButton->setPopupMode(QToolButton::InstantPopup);
+  bar->addWidget(addButton);
   bar->addAction(u"Копировать"_s, this, &TreePanel::copyCurrent)
       ->setToolTip(u"Копировать выработку"_s);
   bar->addAction(u"Удалить"_s, this, &TreePanel::deleteCurrent)

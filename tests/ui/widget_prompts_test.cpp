@@ -1,6 +1,7 @@
 #include "ui/widget_prompts.h"
 
 #include "ui/file_dialogs.h"
+#include "ui/qt_translations.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -83,6 +84,14 @@ TEST(FileDialogs, AChosenNameGetsTheExtensionOnlyWhenTypedWithout) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(withDefaultExtension(c.typed, c.extension), c.chosen) << c.typed.toStdString();
+}
+
+// Qt's own dialogs speak the program's language.
+TEST(QtTranslations, QtsDialogTextsAreRussian) {
+  QObject owner;
+  ASSERT_TRUE(installRussianQtTexts(&owner)) << "Qt's Russian translations are not installed";
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Перейти к:");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
 }
 
 }  // namespace
