@@ -74,7 +74,8 @@ bool ProjectSession::openProject(const QString& fileName) {
       // Nothing of a broken file is kept.
       project_.reset();
       line(kLoadFailed.toString());
-      prompts().showMessage(MessageKind::Error, kLoadFailed.toString());
+      // The engineer learns why, so the file can be mended or another chosen.
+      prompts().showMessage(MessageKind::Error, kLoadFailed + u'\n' + lastError_);
     }
     addRecent(fileName);
     if (hooks_.clearDocumentPreview) hooks_.clearDocumentPreview();

@@ -6,9 +6,9 @@
 #include "ui/project_tree_model.h"
 
 #include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,27 +20,38 @@ TreePanel::TreePanel(Project& project, ProjectCommands& commands, QWidget* paren
   HelpService::setTopic(this, kHelpTree);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
-  auto* bar = new QToolBar(this);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // The three kinds of row share one button, so the panel stays narrow.
+  // Three buttons of equal width: add (its drop-down names the kind of
+  // row), delete, copy.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(2);
+  const auto button = [&](const QString& text, const QString& hint) {
+    auto* b = new QToolButton(this);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buttons->addWidget(b, 1);
+    return b;
+  };
   auto* addMenu = new QMenu(this);
-  addMenu->addAction(u"Выработку"_s, this, [this] { add(NewRowKind::Working); })
-      ->setToolTip(u"Добавить выработку"_s);
-  addMenu->addAction(u"Спаренную выработку"_s, this, [this] { add(NewRowKind::PairedWorking); })
-      ->setToolTip(u"Добавить выработку в группу"_s);
-  addMenu->addAction(u"Группу"_s, this, [this] { add(NewRowKind::Group); })
-      ->setToolTip(u"Добавить группу спаренных выработок"_s);
-  auto* addButton = new QToolButton(bar);
-  addButton->setText(u"Добавить"_s);
-  addButton->setToolTip(u"Добавить выработку, спаренную выработку или группу"_s);
+  addMenu->addAction(u"Выработку"_s, this, [this] { add(NewRowKind::Working); });
+  QAction* paired =
+      addMenu->addAction(u"Спаренную выработку"_s, this, [this] { add(NewRowKind::PairedWorking); });
+  addMenu->addAction(u"Группу"_s, this, [this] { add(NewRowKind::Group); });
+  // A paired working goes into the focused group only.
+  connect(addMenu, &QMenu::aboutToShow, this, [this, paired] {
+    const RowKey key = project_.table().current();
+    paired->setEnabled(key != 0 && project_.table().contains(key) && project_.currentIsGroup());
+  });
+  QToolButton* addButton =
+      button(u"Добавить"_s, u"Добавить выработку, спаренную выработку или группу"_s);
   addButton->setMenu(addMenu);
   addButton->setPopupMode(QToolButton::InstantPopup);
-  bar->addWidget(addButton);
-  bar->addAction(u"Копировать"_s, this, &TreePanel::copyCurrent)
-      ->setToolTip(u"Копировать выработку"_s);
-  bar->addAction(u"Удалить"_s, this, &TreePanel::deleteCurrent)
-      ->setToolTip(u"Удалить выработку или группу"_s);
-  layout->addWidget(bar);
+  connect(button(u"Удалить"_s, u"Удалить выработку или группу"_s), &QToolButton::clicked, this,
+          &TreePanel::deleteCurrent);
+  connect(button(u"Копировать"_s, u"Копировать выработку или группу"_s), &QToolButton::clicked,
+          this, &TreePanel::copyCurrent);
+  layout->addLayout(buttons);
 
   model_ = new ProjectTreeModel(project_, commands_, this);
   tree_ = new QTreeView(this);

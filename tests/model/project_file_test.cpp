@@ -249,10 +249,11 @@ TEST_F(ProjectFileTest, BrokenFilesLeaveAnEmptyProjectAndSaySo) {
     EXPECT_EQ(lines, (QStringList{u"Открытие файла..."_s, u"Ошибка загрузки файла"_s}));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, MessageKind::Error);
-    EXPECT_EQ(prompts.shown[0].text, u"Ошибка загрузки файла"_s);
+    EXPECT_FALSE(session.lastError().isEmpty());
+    EXPECT_EQ(prompts.shown[0].text, u"Ошибка загрузки файла\n"_s + session.lastError())
+        << "the box says why";
     EXPECT_EQ(session.fileName(), path(u"good.vnx"_s)) << "the file name stays";
     EXPECT_EQ(session.recentFiles().front(), path(QString::fromLatin1(name)));
-    EXPECT_FALSE(session.lastError().isEmpty());
   }
 }
 
@@ -417,7 +418,7 @@ TEST(ProjectSessionPrompts, ACommandAsksThroughThePromptsOfItsCall) {
   // A failed open tells the call's prompts, not the program's.
   EXPECT_FALSE(session.openProject(dir.filePath(u"нет.vnx"_s), client));
   ASSERT_EQ(client.shown.size(), 1u);
-  EXPECT_EQ(client.shown[0].text, u"Ошибка загрузки файла"_s);
+  EXPECT_TRUE(client.shown[0].text.startsWith(u"Ошибка загрузки файла\n"_s));
   EXPECT_TRUE(program.shown.empty());
 
   // New empties every preview; open only the project document's.

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QToolButton>
 #include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,6 +135,20 @@ TEST_F(MainWindowTest, TheTreeCommandsAskTheProgramsQuestionsAndDoOnlyWhatIsAnsw
   window.tree().view().setFocus();
   QApplication::processEvents();
 
+  // A paired working is offered only while a group is focused.
+  QMenu* addMenu = nullptr;
+  for (auto* b : window.tree().findChildren<QToolButton*>())
+    if (b->text() == u"Добавить"_s) addMenu = b->menu();
+  ASSERT_NE(addMenu, nullptr);
+  const auto pairedOffered = [addMenu] {
+    Q_EMIT addMenu->aboutToShow();
+    for (QAction* a : addMenu->actions())
+      if (a->text() == u"Спаренную выработку"_s) return a->isEnabled();
+    ADD_FAILURE() << "no paired working in the add menu";
+    return false;
+  };
+  EXPECT_FALSE(pairedOffered());
+
   struct Case {
     const char* what;
     void (TreePanel::*command)();
@@ -154,6 +170,11 @@ TEST_F(MainWindowTest, TheTreeCommandsAskTheProgramsQuestionsAndDoOnlyWhatIsAnsw
     EXPECT_EQ(answerer.captions[0], u"Предупреждение"_s);
     EXPECT_EQ(table.rowsInOrder().size(), c.rowsAfter);
   }
+  window.tree().add(NewRowKind::Group);
+  window.tree().view().setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.project().currentIsGroup());
+  EXPECT_TRUE(pairedOffered());
   window.project().setModified(false);
 }
 
