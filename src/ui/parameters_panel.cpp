@@ -2,10 +2,12 @@
 
 #include "model/grid_rows.h"
 #include "model/help_topics.h"
+#include "model/record_date.h"
 #include "model/variant_convert.h"
 #include "ui/help_service.h"
 
 #include <QHeaderView>
+#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,7 +57,14 @@ void ParametersPanel::refresh() {
     auto* caption = new QTableWidgetItem(row.caption.toString());
     caption->setToolTip(caption->text());
     setItem(r, 0, caption);
-    const QString text = variantToString(project_.table().storedValue(key, *field));
+    const QVariant stored = project_.table().storedValue(key, *field);
+    // Dates are kept as day counts; the engineer reads them as dates.
+    const bool isDate = fieldInfo(*field).type == FieldType::Date;
+    const double days = isDate ? variantToDouble(stored) : 0.0;
+    const QString text = !isDate   ? variantToString(stored)
+                         : days == 0 ? QString()
+                                     : QLocale().toString(dateFromDayCount(days),
+                                                          QLocale::ShortFormat);
     auto* value = new QTableWidgetItem(text.simplified());
     value->setToolTip(text);
     setItem(r, 1, value);
