@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
   settle();
   if (QWidget* help = window.help().browser()) {
     shoot(help, u"help"_s);
+    window.help().showContents();
+    settle();
+    shoot(help, u"help_contents"_s);
     help->close();
   }
   if (QAction* about = menuAction(window, u"О программе..."_s))

@@ -71,6 +71,11 @@ bool Project::currentIsGroup() const {
   return integer(Field::IS_GROUP) == 1;
 }
 
+bool Project::currentIsWorking() const {
+  const RowKey key = table().current();
+  return key != 0 && table().contains(key) && !currentIsGroup();
+}
+
 void Project::applyNewRowDefaults() {
   const std::pair<Field, QVariant> defaults[] = {
       {Field::kpd_nasos, 0.77},

@@ -67,6 +67,8 @@ class Project : public QObject, private TableEvents {
   QString text(Field field) const;
   int integer(Field field) const;
   bool currentIsGroup() const;
+  // A row is focused and it is a working (the grid and the document need one).
+  bool currentIsWorking() const;
 
  Q_SIGNALS:
   void projectReset();

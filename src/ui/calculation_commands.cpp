@@ -85,8 +85,7 @@ void CalculationCommands::clearDocument() {
 
 void CalculationCommands::refresh() {
   if (project_.inBulkUpdate()) return;
-  const RowKey key = project_.table().current();
-  const bool working = key != 0 && project_.table().contains(key) && !project_.currentIsGroup();
+  const bool working = project_.currentIsWorking();
   document_->setEnabled(working);
   documentButton_->setEnabled(working);
 }

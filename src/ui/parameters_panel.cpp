@@ -43,7 +43,7 @@ ParametersPanel::~ParametersPanel() = default;
 void ParametersPanel::refresh() {
   if (project_.inBulkUpdate()) return;
   const RowKey key = project_.table().current();
-  const bool working = key != 0 && project_.table().contains(key) && !project_.currentIsGroup();
+  const bool working = project_.currentIsWorking();
   setEnabled(working);
   setRowCount(0);
   rowNames_.clear();

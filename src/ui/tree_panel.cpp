@@ -39,10 +39,8 @@ TreePanel::TreePanel(Project& project, ProjectCommands& commands, QWidget* paren
       addMenu->addAction(u"Спаренную выработку"_s, this, [this] { add(NewRowKind::PairedWorking); });
   addMenu->addAction(u"Группу"_s, this, [this] { add(NewRowKind::Group); });
   // A paired working goes into the focused group only.
-  connect(addMenu, &QMenu::aboutToShow, this, [this, paired] {
-    const RowKey key = project_.table().current();
-    paired->setEnabled(key != 0 && project_.table().contains(key) && project_.currentIsGroup());
-  });
+  connect(addMenu, &QMenu::aboutToShow, this,
+          [this, paired] { paired->setEnabled(commands_.canAddPairedWorking()); });
   QToolButton* addButton =
       button(u"Добавить"_s, u"Добавить выработку, спаренную выработку или группу"_s);
   addButton->setMenu(addMenu);
