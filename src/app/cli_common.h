@@ -89,11 +89,17 @@ class DocumentOptions {
 bool writeOutput(const reports::PreparedDocument& document, const OutputFile& file,
                  QTextStream& err);
 
+// Makes the named working (letter case ignored, as names are unique) the
+// current row; says on `err` when the project has none of that name or the
+// name is a group's.
+bool focusWorking(Project& project, const QString& name, QTextStream& err);
+
 // "vgParamsTIPTRUB" → "TIPTRUB".
 QString fieldOfRow(const QString& row);
 
 int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int summaryCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int gridCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace vx::cli

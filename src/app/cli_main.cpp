@@ -42,6 +42,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (verb == u"calc"_s) return calcCommand(args, out, err);
   if (verb == u"report"_s) return reportCommand(args, out, err);
   if (verb == u"summary"_s) return summaryCommand(args, out, err);
+  if (verb == u"grid"_s) return gridCommand(args, out, err);
   err << helpText();
   return kExitUnusable;
 }

@@ -36,20 +36,7 @@ int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (!computed.openSayingWhatWasMended(parser.positionalArguments().at(1))) return kExitUnusable;
   computed.calculate(options.database);
 
-  // The working by its name, letter case ignored, as names are unique.
-  const QString name = parser.value(working);
-  const std::optional<int> id = computed.project.names().idOf(name);
-  const RowKey key = id ? computed.project.table().findById(*id) : 0;
-  if (key == 0) {
-    err << u"В проекте нет выработки \""_s << name << u"\"."_s << Qt::endl;
-    return kExitCalcErrors;
-  }
-  ProjectTable& table = computed.project.table();
-  table.setCurrent(key);
-  if (computed.project.currentIsGroup()) {
-    err << u"\""_s << name << u"\" - группа выработок, а не выработка."_s << Qt::endl;
-    return kExitCalcErrors;
-  }
+  if (!focusWorking(computed.project, parser.value(working), err)) return kExitCalcErrors;
   const QString shtrek = computed.project.text(Field::shtrek);
   QStringList errors;
   for (const ProtocolEntry& e : computed.protocol.entries())

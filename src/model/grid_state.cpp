@@ -1,5 +1,6 @@
 #include "model/grid_state.h"
 
+#include "model/errors.h"
 #include "model/project.h"
 #include "model/project_texts.h"
 #include "model/record_date.h"
@@ -8,6 +9,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -288,6 +290,30 @@ QString gridDisplayText(const GridRow& row, const QVariant& value) {
       break;
   }
   return variantToString(value);
+}
+
+QVariant gridNumberFromText(const GridRow& row, const QString& typed) {
+  QString text = typed.trimmed();
+  if (text.endsWith(u'%')) text.chop(1);
+  text = text.trimmed();
+  if (text.isEmpty()) return {};
+  bool ok = false;
+  double value = QLocale().toDouble(text, &ok);
+  if (!ok) value = QLocale::c().toDouble(text, &ok);
+  if (!ok || !std::isfinite(value)) throw ETableError(texts::kNotANumber.toString().arg(typed));
+  if (const QString refusal = gridValueRefusal(row, value); !refusal.isEmpty())
+    throw ETableError(refusal);
+  return value;
+}
+
+QString gridValueRefusal(const GridRow& row, double value) {
+  if (!named(row, u"DIAMETRTRUB")) return {};
+  // The column keeps four decimals: the standard sizes compare exactly there.
+  const qint64 tenThousandths = qRound64(value * 10000.0);
+  if (tenThousandths <= 5000) return {};
+  for (const qint64 standard : {6000, 8000, 10000, 12000, 15000})
+    if (tenThousandths == standard) return {};
+  return u"Диаметр может быть или <=0.5 или равен 0.6, 0.8, 1.0, 1.2, 1.5!"_s;
 }
 
 const GridRowState* GridState::find(QStringView rowName) const {

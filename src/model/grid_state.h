@@ -46,6 +46,16 @@ bool gridRowCommitsAtOnce(const GridRow& row);
 // the date in the user's short format.
 QString gridDisplayText(const GridRow& row, const QVariant& value);
 
+// The value to store for text typed into a number row: the user's decimal
+// separator or "." (a "%" after the number is the format's), empty for an
+// empty text. Raises ETableError with the user's text for a text that is no
+// number and for a refused value (gridValueRefusal).
+QVariant gridNumberFromText(const GridRow& row, const QString& typed);
+
+// Why a number typed into a row is refused, or empty when it is taken: a
+// duct diameter above 0.5 m must be one of the standard ones.
+QString gridValueRefusal(const GridRow& row, double value);
+
 // One row of the grid as the focused working shows it.
 struct GridRowState {
   const GridRow* row = nullptr;

@@ -2,13 +2,14 @@
 
 #include "calc/derived_inputs.h"
 #include "model/help_topics.h"
+#include "model/shearer_rule.h"
 #include "ui/calculation_commands.h"
 #include "ui/document_output.h"
 #include "ui/documents_panel.h"
 #include "ui/file_commands.h"
 #include "ui/help_service.h"
 #include "ui/look_and_feel.h"
-#include "ui/parameters_panel.h"
+#include "ui/parameter_grid.h"
 #include "ui/protocol_model.h"
 #include "ui/tree_panel.h"
 #include "ui/window_layout.h"
@@ -37,14 +38,16 @@ MainWindow::MainWindow(QSettings& store, const QString& helpFolder, QWidget* par
                             [this] { calculation_->clearDocument(); }},
                &record_) {
   installCalculationRules(project_);
+  installShearerRule(project_, shearers_);
   setObjectName(u"TMain"_s);
   help_ = new HelpService(*this, helpFolder);
   look_ = new LookAndFeel(this);
   files_ = new FileCommands(*this, session_);
   setAcceptDrops(true);
+  loadShearers();
   buildPanels();
   buildMenus();
-  settings_ = restoreWindowLayout(*this, store_);
+  settings_ = restoreWindowLayout(*this, store_, grid_);
   session_.setRecentFiles(settings_.recentFiles);
   connect(&project_, &Project::captionRefreshRequested, this, &MainWindow::refreshCaption);
   connect(&project_, &Project::modifiedChanged, this, &MainWindow::refreshCaption);
@@ -91,8 +94,9 @@ void MainWindow::buildPanels() {
   connect(tree_, &TreePanel::failed, this, &MainWindow::showError);
   treeDock_ = addPanel(u"dpTree"_s, u"Дерево проекта"_s, tree_, Qt::LeftDockWidgetArea);
 
-  parameters_ = new ParametersPanel(project_, this);
-  sourceDock_ = addPanel(u"dpSource"_s, u"Исходные данные"_s, parameters_, Qt::LeftDockWidgetArea);
+  grid_ = new ParameterGrid(project_, shearers_, this);
+  connect(grid_, &ParameterGrid::failed, this, &MainWindow::showError);
+  sourceDock_ = addPanel(u"dpSource"_s, u"Исходные данные"_s, grid_, Qt::LeftDockWidgetArea);
   splitDockWidget(treeDock_, sourceDock_, Qt::Vertical);
 
   protocolModel_ = new ProtocolModel(protocol_, project_, this);
@@ -106,7 +110,7 @@ void MainWindow::buildPanels() {
   connect(protocolModel_, &ProtocolModel::gridRowRequested, this, [this](const QString& row) {
     sourceDock_->show();
     sourceDock_->raise();
-    parameters_->selectGridRow(row);
+    grid_->selectGridRow(row);
   });
   connect(&protocol_, &Protocol::entryAdded, protocolList_,
           [this] { protocolList_->scrollToBottom(); });
@@ -178,6 +182,17 @@ void MainWindow::showAbout() {
   dialog.exec();
 }
 
+// The shearer reference the grid offers; a file that cannot be read is
+// reported and leaves the list empty.
+void MainWindow::loadShearers() {
+  try {
+    shearers_.setRows(loadShearerFile(shearerFileForReading()));
+  } catch (const Error& e) {
+    shearers_.setRows({});
+    showError(e.message());
+  }
+}
+
 void MainWindow::refreshCaption() {
   setWindowTitle(session_.caption());
   files_->refresh();
@@ -185,7 +200,7 @@ void MainWindow::refreshCaption() {
 
 void MainWindow::refreshFocusedRow() {
   if (project_.inBulkUpdate()) return;
-  parameters_->refresh();
+  grid_->refresh();
   calculation_->refresh();
 }
 
@@ -211,7 +226,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   settings_.recentFiles = session_.recentFiles();
-  saveWindowLayout(*this, store_, settings_);
+  saveWindowLayout(*this, store_, settings_, grid_);
   event->accept();
 }
 

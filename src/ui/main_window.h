@@ -4,6 +4,7 @@
 #include "model/app_settings.h"
 #include "model/project_commands.h"
 #include "model/project_session.h"
+#include "model/shearer_table.h"
 #include "ui/widget_prompts.h"
 
 #include <QMainWindow>
@@ -20,7 +21,7 @@ class DocumentsPanel;
 class FileCommands;
 class HelpService;
 class LookAndFeel;
-class ParametersPanel;
+class ParameterGrid;
 class ProtocolModel;
 class TreePanel;
 
@@ -43,7 +44,8 @@ class MainWindow : public QMainWindow {
   const AppSettings& settings() const { return settings_; }
   DocumentsPanel& documents() const { return *documents_; }
   TreePanel& tree() const { return *tree_; }
-  ParametersPanel& parameters() const { return *parameters_; }
+  ParameterGrid& grid() const { return *grid_; }
+  const ShearerTable& shearers() const { return shearers_; }
   QListView& protocolList() const { return *protocolList_; }
   HelpService& help() const { return *help_; }
   FileCommands& files() const { return *files_; }
@@ -67,6 +69,7 @@ class MainWindow : public QMainWindow {
   void refreshFocusedRow();
   void showError(const QString& message);
   void showAbout();
+  void loadShearers();
 
   QSettings& store_;
   AppSettings settings_;
@@ -76,6 +79,7 @@ class MainWindow : public QMainWindow {
   WidgetPrompts prompts_{this};
   ProjectCommands commands_{project_, prompts_};
   ProjectSession session_;
+  ShearerTable shearers_;
 
   DocumentsPanel* documents_ = nullptr;
   CalculationCommands* calculation_ = nullptr;
@@ -84,7 +88,7 @@ class MainWindow : public QMainWindow {
   HelpService* help_ = nullptr;
   LookAndFeel* look_ = nullptr;
   TreePanel* tree_ = nullptr;
-  ParametersPanel* parameters_ = nullptr;
+  ParameterGrid* grid_ = nullptr;
   ProtocolModel* protocolModel_ = nullptr;
   QListView* protocolList_ = nullptr;
   QDockWidget* treeDock_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -431,6 +432,55 @@ TEST(CliReport, NoFontNoProgram) {
   EXPECT_TRUE(run.err.contains(
       u"Ошибка инициализации MathType! Для работы требуется MathType 6.5 или выше."_s))
       << run.err.toStdString();
+}
+
+// The grid of a working as the program shows it: only the visible rows, in
+// order, with their flags; the JSON names the rows by their fields.
+TEST(CliGrid, PrintsTheVisibleRowsOfTheWorking) {
+  const CliRun run = cli({u"grid"_s, example("uchastok5.vnx"), u"--working"_s,
+                          u"присечной штрек 14"_s, u"--json"_s},
+                         {{u"LC_ALL=C.UTF-8"_s, u"LANG=C.UTF-8"_s}, {}, {}});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+  QHash<QString, QJsonObject> rows;
+  QStringList order;
+  for (const QJsonValue& v : doc.object().value(u"rows"_s).toArray()) {
+    rows.insert(v.toObject().value(u"name"_s).toString(), v.toObject());
+    order << v.toObject().value(u"name"_s).toString();
+  }
+  ASSERT_FALSE(order.isEmpty());
+  EXPECT_EQ(order.front(), u"SHTREK"_s);
+  EXPECT_EQ(order.back(), u"FAN"_s);
+  // An undercut drive by a roadheader: its rows show, the blasting ones do not.
+  for (const QString& shown : {u"PRISECH_SCHEME_CODE"_s, u"Mn"_s, u"TIPKOMBAYNA"_s})
+    EXPECT_TRUE(rows.contains(shown)) << shown.toStdString();
+  for (const QString& hidden : {u"MASSAVVPOUGLU"_s, u"PRRASCHFAKTGAZ"_s, u"Mvpr"_s, u"CNO2"_s})
+    EXPECT_FALSE(rows.contains(hidden)) << hidden.toStdString();
+  const QJsonObject productivity = rows.value(u"PROIZVODKOMB"_s);
+  EXPECT_EQ(productivity.value(u"caption"_s).toString(), u"Производит. комбайна, т/мин"_s);
+  EXPECT_EQ(productivity.value(u"category"_s).toString(), u"Технологические"_s);
+  EXPECT_TRUE(productivity.value(u"readOnly"_s).toBool());
+  EXPECT_EQ(productivity.value(u"value"_s).toString(), u"1.50"_s);
+  EXPECT_TRUE(rows.value(u"METANONOSNOST_G"_s).value(u"bold"_s).toBool());
+  EXPECT_FALSE(rows.value(u"METANONOSNOST"_s).value(u"bold"_s).toBool());
+}
+
+TEST(CliGrid, AWorkingThatIsNotThereIsExitTwo) {
+  struct Case {
+    QString working;
+    const char16_t* message;
+  } cases[] = {
+      {u"нет такой"_s, u"В проекте нет выработки \"нет такой\"."},
+      {u"Спаренные штреки 7"_s, u"\"Спаренные штреки 7\" - группа выработок, а не выработка."},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = cli({u"grid"_s, example("uchastok5.vnx"), u"--working"_s, c.working});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf16(c.message))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ foreach(f
     share/ventorix/help/index.html
     share/ventorix/help/topic-121.html
     share/ventorix/help/style.css
+    share/ventorix/harvesters.xml
     share/ventorix/examples/uchastok5.vnx
     share/applications/ventorix.desktop
     share/icons/hicolor/scalable/apps/ventorix.svg

@@ -1,5 +1,6 @@
 #include "model/grid_state.h"
 
+#include "model/errors.h"
 #include "model/project_rules.h"
 #include "support/locale_guard.h"
 #include "support/project_fixture.h"
@@ -268,6 +269,48 @@ TEST(GridRowKinds, EditorsAndImmediateCommits) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(gridRowEditor(*row), c.editor) << c.row.toString().toStdString();
     EXPECT_EQ(gridRowCommitsAtOnce(*row), c.atOnce) << c.row.toString().toStdString();
+  }
+}
+
+TEST(GridRowValues, ADuctDiameterAboveHalfAMetreMustBeAStandardOne) {
+  const GridRow& diameter = requireGridRow(u"DIAMETRTRUB");
+  const QString refusal = u"Диаметр может быть или <=0.5 или равен 0.6, 0.8, 1.0, 1.2, 1.5!"_s;
+  const struct {
+    double value;
+    bool taken;
+  } cases[] = {{0.3, true},  {0.5, true},  {0.50004, true}, {0.6, true},   {0.8, true},
+               {1.0, true},  {1.2, true},  {1.5, true},     {0.7, false},  {0.6001, false},
+               {2.0, false}, {0.55, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(gridValueRefusal(diameter, c.value), c.taken ? QString() : refusal) << c.value;
+  EXPECT_EQ(gridValueRefusal(requireGridRow(u"DIAMETRTRUB_BEZ_RUK"), 0.7), QString());
+}
+
+TEST(GridRowValues, TypedNumbersTakeEitherSeparatorAndRefuseTheRest) {
+  test::LocaleGuard russian(QLocale(QLocale::Russian, QLocale::Russia));
+  const GridRow& area = requireGridRow(u"SECHVSVETU");
+  const GridRow& share = requireGridRow(u"VIHODLETUCHIH");
+  EXPECT_EQ(gridNumberFromText(area, u"12,5"_s).toDouble(), 12.5);
+  EXPECT_EQ(gridNumberFromText(area, u" 12.5 "_s).toDouble(), 12.5);
+  EXPECT_EQ(gridNumberFromText(share, u"24,3%"_s).toDouble(), 24.3);
+  EXPECT_FALSE(gridNumberFromText(area, u""_s).isValid()) << "empty stays empty";
+  const struct {
+    const GridRow& row;
+    QString typed;
+    QString message;
+  } refused[] = {
+      {area, u"abc"_s, u"Значение \"abc\" не является числом."_s},
+      {area, u"inf"_s, u"Значение \"inf\" не является числом."_s},
+      {requireGridRow(u"DIAMETRTRUB"), u"0,7"_s,
+       u"Диаметр может быть или <=0.5 или равен 0.6, 0.8, 1.0, 1.2, 1.5!"_s},
+  };
+  for (const auto& c : refused) {
+    try {
+      gridNumberFromText(c.row, c.typed);
+      ADD_FAILURE() << c.typed.toStdString() << " was taken";
+    } catch (const ETableError& e) {
+      EXPECT_EQ(e.message(), c.message);
+    }
   }
 }
 

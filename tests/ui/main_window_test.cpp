@@ -3,7 +3,7 @@
 #include "model/grid_rows.h"
 #include "ui/documents_panel.h"
 #include "ui/help_service.h"
-#include "ui/parameters_panel.h"
+#include "ui/parameter_grid.h"
 #include "ui/project_tree_model.h"
 #include "ui/tree_panel.h"
 
@@ -217,10 +217,8 @@ TEST_F(MainWindowTest, ADoubleClickOnAnErrorLineLeadsToItsWorkingAndRow) {
   EXPECT_EQ(window.project().text(Field::shtrek), link.workingName);
   const QModelIndex inTree = window.tree().view().currentIndex();
   EXPECT_EQ(window.tree().model().keyOf(inTree), window.project().table().current());
-  const int row = window.parameters().currentRow();
-  ASSERT_GE(row, 0);
-  EXPECT_EQ(window.parameters().item(row, 0)->text(), findGridRow(link.row)->caption.toString());
-  EXPECT_EQ(QApplication::focusWidget(), &window.parameters());
+  EXPECT_EQ(findGridRow(window.grid().currentGridRow()), findGridRow(link.row));
+  EXPECT_EQ(QApplication::focusWidget(), &window.grid());
   window.project().setModified(false);
 }
 
@@ -228,13 +226,15 @@ TEST_F(MainWindowTest, F1OnAPanelShowsItsPage) {
   MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // A working in front: the grid takes the focus.
+  ASSERT_TRUE(window.openFile(QStringLiteral(VX_EXAMPLES "/uchastok5.vnx")));
   struct Case {
     QWidget* focused;
     const char* page;
   } cases[] = {
       {&window.tree().view(), "topic-165.html"},
       {&window.protocolList(), "topic-107.html"},
-      {&window.parameters(), "topic-179.html"},
+      {&window.grid(), "topic-179.html"},
       {&window.documents().activePreview(), "topic-169.html"},
   };
   for (const Case& c : cases) {
