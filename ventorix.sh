@@ -118,9 +118,9 @@ case "${1:-}" in
     install_deps
     build build/main RelWithDebInfo -DVX_WERROR=ON
     mkdir -p "$out"
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    LANG=$RU_LOCALE LC_ALL=$RU_LOCALE QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
       ./build/main/bin/ventorix-screenshots "$out" data/examples/uchastok5.vnx
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" \
+    LANG=$RU_LOCALE LC_ALL=$RU_LOCALE QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" \
       ./build/main/bin/ventorix-screenshots "$out" data/examples/uchastok5.vnx @2x
     ;;
   *)

@@ -9,12 +9,14 @@
 #include "ui/documents_panel.h"
 #include "ui/help_service.h"
 #include "ui/main_window.h"
+#include "ui/parameter_grid.h"
 #include "ui/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QIcon>
@@ -162,6 +164,33 @@ int main(int argc, char** argv) {
     shootModal([open] { open->trigger(); }, u"open_dialog"_s);
   if (QAction* saveAs = menuAction(window, u"Сохранить как..."_s))
     shootModal([saveAs] { saveAs->trigger(); }, u"save_dialog"_s);
+
+  // The grid of a working of each kind, every category open, in a panel of
+  // its own.
+  if (auto* dock = window.findChild<QDockWidget*>(u"dpSource"_s)) {
+    dock->setFloating(true);
+    dock->setGeometry(QRect(QPoint(0, 0), QSize(560, std::min(900, screen.height()))));
+    const struct {
+      const char16_t* working;
+      const char16_t* kind;
+    } kinds[] = {
+        {u"Квершлаг 3 гор. -420 м", u"grid_crosscut_blasting"},
+        {u"Конвейерный штрек 512", u"grid_coal"},
+        {u"Порожняковый штрек", u"grid_rock"},
+        {u"Присечной штрек 14", u"grid_undercut_second_layer"},
+        {u"Присечной штрек 15", u"grid_undercut"},
+        {u"Штрек 7 вентиляционный", u"grid_paired"},
+    };
+    for (const auto& k : kinds) {
+      const vx::RowKey key = window.project().table().findByName(QString::fromUtf16(k.working));
+      if (key == 0) continue;
+      window.project().table().setCurrent(key);
+      window.grid().expandAll();
+      settle();
+      shoot(dock, QString::fromUtf16(k.kind));
+    }
+    dock->setFloating(false);
+  }
 
   window.project().setModified(false);
   window.close();

@@ -200,7 +200,6 @@ void MainWindow::refreshCaption() {
 
 void MainWindow::refreshFocusedRow() {
   if (project_.inBulkUpdate()) return;
-  grid_->refresh();
   calculation_->refresh();
 }
 

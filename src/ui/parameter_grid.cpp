@@ -29,10 +29,14 @@ ParameterGrid::ParameterGrid(Project& project, const ShearerTable& shearers, QWi
                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->setStretchLastSection(true);
-  header()->resizeSection(0, 220);
+  header()->resizeSection(0, 260);
   setIndentation(12);
   connect(model_, &ParameterGridModel::failed, this, &ParameterGrid::failed);
   connect(model_, &ParameterGridModel::refreshed, this, [this] { applyVisibility({}); });
+  // The rules apply again whenever the project asks for it.
+  connect(&project_, &Project::gridRowsRefreshRequested, this, &ParameterGrid::refresh);
+  connect(&project_, &Project::bulkUpdateFinished, this, &ParameterGrid::refresh);
+  connect(&project_, &Project::projectReset, this, &ParameterGrid::refresh);
   // A click on a category line opens or closes it.
   connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     if (!model_->rowAt(index) && model_->hasChildren(index.siblingAtColumn(0)))
@@ -44,6 +48,7 @@ ParameterGrid::ParameterGrid(Project& project, const ShearerTable& shearers, QWi
 ParameterGrid::~ParameterGrid() {
   // The editors and the model go with the view; the project stays.
   project_.disconnect(model_);
+  project_.disconnect(this);
 }
 
 void ParameterGrid::refresh() {
