@@ -4,7 +4,13 @@
 // "…Baseline…"), measured in the same run, so that machines compare.
 #include <benchmark/benchmark.h>
 
+#ifdef VX_BENCH_WIDGETS
+#include <QApplication>
+using BenchApplication = QApplication;  // the widgets' benchmarks
+#else
 #include <QGuiApplication>
+using BenchApplication = QGuiApplication;
+#endif
 
 #include <cstdio>
 #include <map>
@@ -49,7 +55,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  BenchApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
