@@ -145,6 +145,46 @@ TEST_F(GridStateTest, RowsShowAndHideAsTheChoicesOfTheWorkingSay) {
   }
 }
 
+// The values that follow a choice, posted at once, as the grid then shows them.
+TEST_F(GridStateTest, ValuesFollowTheChoicesThatSetThem) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::pair<Field, QVariant>> before, change;
+    Field follower;
+    QVariant expected;
+  } cases[] = {
+      {"second layer takes a second-layer scheme",
+       {{Field::PRISECH_SCHEME_CODE, u"1б"_s}},
+       {{Field::SPOSOBPROVED, u"Вприсечку с разделением на слои (2 слой)"_s}},
+       Field::PRISECH_SCHEME_CODE, u"2а"_s},
+      {"first layer takes a first-layer scheme",
+       {{Field::PRISECH_SCHEME_CODE, u"2б"_s}},
+       {{Field::SPOSOBPROVED, u"Вприсечку без разделения на слои (1 слой при разделении на слои)"_s}},
+       Field::PRISECH_SCHEME_CODE, u"1а"_s},
+      {"an undercut drive counts by the natural content",
+       {{Field::PRRASCHFAKTGAZ, u"по фактической метаноносности"_s}},
+       {{Field::SPOSOBPROVED, u"Вприсечку с разделением на слои (2 слой)"_s}},
+       Field::PRRASCHFAKTGAZ, u"по природной метаноносности"_s},
+      {"a fan on the surface takes clean air",
+       {{Field::KONCVSVEZHSTRUEMETAN, 0.3}}, {{Field::VMP_ON_SURFACE, 1}},
+       Field::KONCVSVEZHSTRUEMETAN, 0.0},
+      {"unticked, the clean air stays",
+       {{Field::VMP_ON_SURFACE, 1}}, {{Field::VMP_ON_SURFACE, 0}},
+       Field::KONCVSVEZHSTRUEMETAN, 0.0},
+      {"a flexible duct comes in links of 20 m",
+       {{Field::DLINAZVENA, 4.0}}, {{Field::TIPTRUB, u"гибкий"_s}}, Field::DLINAZVENA, 20.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project.reset();
+    working(c.before);
+    project.table().edit();
+    for (const auto& [field, value] : c.change) project.table().setValue(field, value);
+    project.table().post();
+    EXPECT_EQ(project.table().value(c.follower), c.expected);
+  }
+}
+
 TEST_F(GridStateTest, AGroupOrAnEmptyProjectShowsNoGrid) {
   EXPECT_FALSE(gridStateOf(project).visible);
   addNamed(NewRowKind::Group, u"Группа"_s);

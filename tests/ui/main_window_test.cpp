@@ -4,6 +4,7 @@
 #include "ui/documents_panel.h"
 #include "ui/help_service.h"
 #include "ui/parameter_grid.h"
+#include "ui/parameter_grid_model.h"
 #include "ui/project_tree_model.h"
 #include "ui/tree_panel.h"
 
@@ -243,6 +244,24 @@ TEST_F(MainWindowTest, F1OnAPanelShowsItsPage) {
     ASSERT_NE(window.help().browser(), nullptr);
     EXPECT_EQ(window.help().browser()->currentPage().toStdString(), c.page);
   }
+}
+
+// The grid's open categories come back while the version stays; a new
+// version, or a first start, opens with every category closed.
+TEST_F(MainWindowTest, TheGridLayoutFollowsTheVersionRule) {
+  const auto technologyOpen = [this](bool expand) {
+    MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
+    const QModelIndex technology =
+        window.grid().gridModel().indexOfRow(u"SECHVSVETU").parent();
+    const bool open = window.grid().isExpanded(technology);
+    if (expand) window.grid().expand(technology);
+    EXPECT_TRUE(window.close());
+    return open;
+  };
+  EXPECT_FALSE(technologyOpen(true)) << "a first start has every category closed";
+  EXPECT_TRUE(technologyOpen(false)) << "the same version keeps the layout";
+  store().setValue(u"CurrentVersion"_s, u"0.0.1"_s);
+  EXPECT_FALSE(technologyOpen(false)) << "another version forgets it";
 }
 
 }  // namespace
