@@ -36,7 +36,19 @@ CalculationCommands::CalculationCommands(Project& project, Doc& record, Protocol
   refresh();
 }
 
+namespace {
+
+// Counts a command while it runs, however it ends.
+struct Running {
+  explicit Running(int& count) : count_(count) { ++count_; }
+  ~Running() { --count_; }
+  int& count_;
+};
+
+}  // namespace
+
 void CalculationCommands::calculate() {
+  const Running running(running_);
   CalcRunHooks hooks;
   hooks.prepareSummaries = [this] {
     summaries_.prepare(project_);
@@ -59,6 +71,7 @@ void CalculationCommands::calculate() {
 }
 
 void CalculationCommands::prepareDocument() {
+  const Running running(running_);
   try {
     WaitPanel wait(prompts_, u"Пожалуйста, подождите. Идет подготовка документа."_s);
     if (!projectDocument_.prepare(project_, record_, prompts_)) return;

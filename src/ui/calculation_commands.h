@@ -36,6 +36,8 @@ class CalculationCommands : public QObject {
 
   void calculate();
   void prepareDocument();
+  // A run or a document is under way (events still come in during it).
+  bool running() const { return running_ > 0; }
 
   // A new project empties the three previews; an opened one the document's.
   void clearAll();
@@ -57,6 +59,7 @@ class CalculationCommands : public QObject {
   reports::Summaries summaries_;
   reports::ProjectDocument projectDocument_;
   FanFolderCache fans_;
+  int running_ = 0;
   QAction* calculate_ = nullptr;
   QAction* document_ = nullptr;
   QAction* calculateButton_ = nullptr;

@@ -211,6 +211,10 @@ bool MainWindow::openFile(const QString& fileName) {
   return files_->openFile(fileName);
 }
 
+bool MainWindow::busy() const {
+  return calculation_->running();
+}
+
 void MainWindow::calculate() {
   calculation_->calculate();
 }

@@ -41,6 +41,11 @@ class MainWindow : public QMainWindow {
   Project& project() { return project_; }
   Protocol& protocol() { return protocol_; }
   ProjectSession& session() { return session_; }
+  ProjectCommands& commands() { return commands_; }
+  WidgetPrompts& prompts() { return prompts_; }
+  // A calculation or a document is being prepared: the project must not
+  // change under it.
+  bool busy() const;
   const AppSettings& settings() const { return settings_; }
   DocumentsPanel& documents() const { return *documents_; }
   TreePanel& tree() const { return *tree_; }
