@@ -18,6 +18,7 @@ PACKAGES=(
   locales poppler-utils
   libxlsxwriter-dev unzip
   xvfb xauth qt6-translations-l10n
+  dbus-daemon libglib2.0-bin
 )
 
 # Our users run Russian systems: the tests run under this locale as well.

@@ -31,6 +31,12 @@ if(NOT entry MATCHES "\nExec=ventorix %f\n" OR NOT entry MATCHES "MimeType=appli
   message(FATAL_ERROR "the desktop entry does not open projects with the program:\n${entry}")
 endif()
 
+file(READ ${PREFIX}/share/dbus-1/services/org.norvelo.Ventorix.service service)
+if(NOT service MATCHES "Name=org.norvelo.Ventorix\n" OR
+   NOT service MATCHES "Exec=${PREFIX}/bin/ventorix --automation")
+  message(FATAL_ERROR "the bus would not start the installed program:\n${service}")
+endif()
+
 # Settings of the user could name another fan folder: an empty home for them.
 set(ENV{XDG_CONFIG_HOME} ${PREFIX}/config)
 set(ENV{HOME} ${PREFIX}/home)
