@@ -9,6 +9,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,6 +161,24 @@ TEST(AutomationBus, ADetachedProgramStaysForItsUser) {
   // well within this time in the test above.
   EXPECT_FALSE(serviceBecomes(false, 2000)) << "a detached program ended with its client";
   killProgram();
+}
+
+// A program the user started serves its open project and never ends because
+// a client went.
+TEST(AutomationBus, AProgramTheUserStartedOutlivesItsClients) {
+  QProcess program;
+  program.start(QStringLiteral(VX_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(serviceBecomes(true, 30000)) << "the program did not take its name";
+  {
+    Client client(u"visitor"_s);
+    EXPECT_EQ(errorOf(client.call(u"AddRoad"_s)), QString());
+    EXPECT_EQ(errorOf(client.set(u"Clearence"_s, 14.5)), QString());
+    EXPECT_EQ(client.get(u"Clearence"_s).toDouble(), 14.5);
+  }
+  EXPECT_FALSE(program.waitForFinished(2000)) << "the user's program ended with a client";
+  program.kill();
+  program.waitForFinished();
 }
 
 }  // namespace
