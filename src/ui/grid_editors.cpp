@@ -10,7 +10,9 @@
 #include "reports/scheme_pictures.h"
 #include "ui/parameter_grid_model.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -263,6 +265,48 @@ void GridEditors::updateEditorGeometry(QWidget* editor, const QStyleOptionViewIt
   // The memo shows several lines over the rows below.
   if (editorOf(index) == GridEditor::Memo) r.setHeight(r.height() * 4);
   editor->setGeometry(r);
+}
+
+namespace {
+
+QRect dotsButton(const QRect& cell) {
+  const int side = cell.height();
+  return QRect(cell.right() - side + 1, cell.top(), side, side);
+}
+
+}  // namespace
+
+void GridEditors::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+  if (editorOf(index) != GridEditor::Button || index.column() != ParameterGridModel::ValueColumn) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem text = option;
+  text.rect.setRight(dotsButton(option.rect).left() - 2);
+  QStyledItemDelegate::paint(painter, text, index);
+  QStyleOptionButton button;
+  button.rect = dotsButton(option.rect).adjusted(1, 1, -1, -1);
+  button.text = u"…"_s;
+  button.state = option.state | QStyle::State_Enabled | QStyle::State_Raised;
+  const QWidget* widget = option.widget;
+  (widget ? widget->style() : QApplication::style())
+      ->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool GridEditors::editorEvent(QEvent* event, QAbstractItemModel* model,
+                              const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (editorOf(index) == GridEditor::Button && index.column() == ParameterGridModel::ValueColumn) {
+    const bool pressed =
+        event->type() == QEvent::MouseButtonRelease &&
+        dotsButton(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+    const bool doubleClicked = event->type() == QEvent::MouseButtonDblClick;
+    if (pressed || doubleClicked) {
+      Q_EMIT buttonClicked(index);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 QSize GridEditors::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -26,6 +26,15 @@ class GridEditors : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The rows whose value a dialog edits draw a "…" button at their right.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+ Q_SIGNALS:
+  // The "…" of a row was pressed: its dialog must open.
+  void buttonClicked(const QModelIndex& index);
 
  private:
   const ShearerTable& shearers_;

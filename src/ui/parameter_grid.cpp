@@ -1,6 +1,7 @@
 #include "ui/parameter_grid.h"
 
 #include "model/errors.h"
+#include "model/grid_state.h"
 #include "model/help_topics.h"
 #include "ui/grid_editors.h"
 #include "ui/help_service.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,9 @@ ParameterGrid::ParameterGrid(Project& project, const ShearerTable& shearers, QWi
   header()->resizeSection(0, 260);
   setIndentation(12);
   connect(model_, &ParameterGridModel::failed, this, &ParameterGrid::failed);
+  connect(editors_, &GridEditors::buttonClicked, this, [this](const QModelIndex& index) {
+    if (const GridRow* row = model_->rowAt(index)) Q_EMIT dialogRequested(row->name.toString());
+  });
   connect(model_, &ParameterGridModel::refreshed, this, [this] { applyVisibility({}); });
   // The rules apply again whenever the project asks for it.
   connect(&project_, &Project::gridRowsRefreshRequested, this, &ParameterGrid::refresh);
@@ -94,6 +99,17 @@ void ParameterGrid::currentChanged(const QModelIndex& current, const QModelIndex
   else if (current.isValid())
     topic = gridCategoryHelpTopic(current.siblingAtColumn(0).data().toString());
   HelpService::setTopic(this, topic != kHelpNone ? topic : kHelpMainWindow);
+}
+
+// Enter on a row whose value a dialog edits opens the dialog.
+void ParameterGrid::keyPressEvent(QKeyEvent* event) {
+  const GridRow* row = model_->rowAt(currentIndex());
+  if (row && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      gridRowEditor(*row) == GridEditor::Button) {
+    Q_EMIT dialogRequested(row->name.toString());
+    return;
+  }
+  QTreeView::keyPressEvent(event);
 }
 
 // Leaving the grid posts what was typed, as leaving the row of a table does.

@@ -41,10 +41,14 @@ class ParameterGrid : public QTreeView {
 
  Q_SIGNALS:
   void failed(const QString& message);
+  // The dialog of a row must open ("BEDS": the crossed seams, "FAN": the
+  // choice of the fan).
+  void dialogRequested(const QString& row);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void applyVisibility(const QModelIndex& parent);

@@ -181,5 +181,22 @@ TEST_F(ParameterGridTest, TheLayoutComesBackAsItWasLeft) {
   EXPECT_EQ(grid.columnWidth(0), 250);
 }
 
+TEST_F(ParameterGridTest, TheDotsOfARowAskForItsDialog) {
+  QSignalSpy requested(&grid, &ParameterGrid::dialogRequested);
+  const QModelIndex fan = grid.gridModel().indexOfRow(u"FAN");
+  grid.scrollTo(fan);
+  grid.setCurrentIndex(fan);
+  QTest::keyClick(&grid, Qt::Key_Return);
+  const QRect cell = grid.visualRect(fan);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+  ASSERT_EQ(requested.count(), 2);
+  EXPECT_EQ(requested.at(0).at(0).toString(), u"FAN"_s);
+  EXPECT_EQ(requested.at(1).at(0).toString(), u"FAN"_s);
+  // Another row's Enter edits it, and asks for nothing.
+  grid.setCurrentIndex(grid.gridModel().indexOfRow(u"SECHVSVETU"));
+  QTest::keyClick(&grid, Qt::Key_Return);
+  EXPECT_EQ(requested.count(), 2);
+}
+
 }  // namespace
 }  // namespace vx::ui
