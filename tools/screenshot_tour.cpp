@@ -5,10 +5,15 @@
 #include "model/app_settings.h"
 #include "model/help_topics.h"
 #include "model/program_files.h"
+#include "model/shearer_table.h"
 #include "reports/formula_fonts.h"
 #include "ui/documents_panel.h"
 #include "ui/help_service.h"
+#include "ui/fan_database_dialog.h"
 #include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/seams_dialog.h"
+#include "ui/shearers_dialog.h"
 #include "ui/parameter_grid.h"
 #include "ui/qt_translations.h"
 
@@ -164,6 +169,32 @@ int main(int argc, char** argv) {
     shootModal([open] { open->trigger(); }, u"open_dialog"_s);
   if (QAction* saveAs = menuAction(window, u"Сохранить как..."_s))
     shootModal([saveAs] { saveAs->trigger(); }, u"save_dialog"_s);
+
+  // The dialogs, each over the main window as the program opens them.
+  const auto shootDialog = [&](QWidget* dialog, const QString& name) {
+    dialog->show();
+    settle(600);
+    shoot(dialog, name);
+    delete dialog;  // gone without its closing question
+  };
+  vx::CoolerEditProperties options = window.settings().coolerEdit;
+  shootDialog(new vx::ui::OptionsDialog(options, &window), u"dialog-options"_s);
+  shootDialog(new vx::ui::ShearersDialog(vx::shearerFileForReading(),
+                                         settingsDir.filePath(u"harvesters.xml"_s), &window),
+              u"dialog-shearers"_s);
+  {
+    auto* fans = new vx::ui::FanDatabaseDialog(window.settings().coolerEdit, &window);
+    fans->setCurrentFan(fans->database().indexOfName(u"Демо-6"_s));
+    shootDialog(fans, u"dialog-fans-editing"_s);
+  }
+  if (crossCut != 0) {
+    window.project().table().setCurrent(crossCut);
+    shootDialog(new vx::ui::FanDatabaseDialog(window.settings().coolerEdit, window.project(),
+                                              &window),
+                u"dialog-fans-selection"_s);
+    window.project().table().cancel();
+    shootDialog(new vx::ui::SeamsDialog(window.project(), store, &window), u"dialog-seams"_s);
+  }
 
   // The grid of a working of each kind, every category open, in a panel of
   // its own.

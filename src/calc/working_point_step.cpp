@@ -2,6 +2,7 @@
 #include "calc/calc_texts.h"
 #include "ductfan/fan_chart.h"
 #include "ductfan/fan_database.h"
+#include "ductfan/fan_editing.h"
 #include "ductfan/working_point.h"
 #include "model/errors.h"
 #include "model/formula.h"
@@ -32,16 +33,11 @@ void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
   chart.hDims = ctx.settings.hDims;
   chart.fontSize = ctx.settings.chartFontSize;
   chart.schemeCode = d.COOLING_SCHEME_CODE;
-  chart.selectedCurve = d.ActiveCoolerAngle;
-  chart.title = fan.Name;
-  const JpegPicture picture = reportFanChart(chart, fan.NormalCharacter);
-
-  // A blade angle outside the fan's curves ends the working unexpectedly.
+  // The same choice the grid's fan button writes back; a blade angle
+  // outside the fan's curves ends the working unexpectedly.
+  writeFanChoice(d, makeFanChoice(fan, d.ActiveCoolerAngle, chart));
   CubeSpline& curve = fan.NormalCharacter.Angles[d.ActiveCoolerAngle].Spline;
   curve.build();
-  d.Fan = fan.Name;
-  d.CoolerStore = fan.saveToXml();
-  d.COOLCHARPIC = picture;
 
   const auto [Q, H] = intersectSplines(&duct, &curve);
   if (Q == 0 && H == 0)

@@ -38,10 +38,74 @@ struct Plot {
   int height() const { return bottom - top; }
 };
 
+Plot plotOf(const QRect& rect, const FanChart& chart) {
+  return {rect.left() + chart.marginX, rect.top() + chart.marginY,
+          rect.left() + rect.width() - chart.marginX, rect.top() + rect.height() - chart.marginY};
+}
+
+// A grey text in the middle of the plot, framed 0.3 cm away from it.
+void drawFramedText(QPainter& painter, const Plot& plot, const QString& text) {
+  const QFontMetrics metrics(painter.font());
+  const QColor grey = QPalette().color(QPalette::Disabled, QPalette::Text);
+  painter.setPen(grey);
+  const int pad = toPixel(0.3 / 2.54 * painter.device()->logicalDpiX());
+  const int textHeight = metrics.height();
+  const QRect box(QPoint((plot.left + plot.right) / 2 - metrics.horizontalAdvance(text) / 2,
+                         (plot.top + plot.bottom) / 2 - textHeight / 2),
+                  QSize(metrics.horizontalAdvance(text), textHeight));
+  painter.drawText(box, Qt::AlignCenter, text);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(box.adjusted(-pad, -pad, pad, pad));
+}
+
 }  // namespace
 
-void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
-                  CoolerCharacter& family) {
+bool FanChartGeometry::scaled() const {
+  const auto usable = [](double k) { return k > 0 && std::isfinite(k); };
+  return usable(kx) && usable(ky);
+}
+
+QPoint FanChartGeometry::pixelOf(double q, double h) const {
+  return {left + 1 + toPixel((q - MinQ) * kx), bottom - 1 - toPixel((h - MinH) * ky)};
+}
+
+double FanChartGeometry::qAt(int x) const {
+  return scaled() ? MinQ + (x - left - 1) / kx : MinQ;
+}
+
+double FanChartGeometry::hAt(int y) const {
+  return scaled() ? MinH + (bottom - 1 - y) / ky : MinH;
+}
+
+FanChartGeometry fanChartGeometry(const QRect& rect, const FanChart& chart,
+                                  const CoolerCharacter& family) {
+  const Plot plot = plotOf(rect, chart);
+  FanChartGeometry g;
+  g.left = plot.left;
+  g.top = plot.top;
+  g.right = plot.right;
+  g.bottom = plot.bottom;
+  g.MinQ = family.MinQ;
+  g.MaxQ = family.MaxQ;
+  g.MinH = family.MinH;
+  g.MaxH = family.MaxH;
+  g.kx = plot.width() / std::abs(family.MaxQ - family.MinQ);
+  g.ky = plot.height() / std::abs(family.MaxH - family.MinH);
+  return g;
+}
+
+void drawNoFansChart(QPainter& painter, const QRect& rect, const FanChart& chart) {
+  painter.save();
+  painter.fillRect(rect, chart.background);
+  QFont font = painter.font();
+  font.setPointSize(chart.fontSize);
+  painter.setFont(font);
+  drawFramedText(painter, plotOf(rect, chart), kNoFans.toString());
+  painter.restore();
+}
+
+FanChartGeometry drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
+                              CoolerCharacter& family) {
   painter.save();
   painter.fillRect(rect, chart.background);
   QFont font = painter.font();
@@ -49,12 +113,12 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   painter.setFont(font);
   const QFontMetrics metrics(font);
 
-  Plot plot{rect.left() + chart.marginX, rect.top() + chart.marginY,
-            rect.left() + rect.width() - chart.marginX, rect.top() + rect.height() - chart.marginY};
+  const FanChartGeometry geometry = fanChartGeometry(rect, chart, family);
+  const Plot plot = plotOf(rect, chart);
   const double MinQ = family.MinQ;
   const double MinH = family.MinH;
-  const double kx = plot.width() / std::abs(family.MaxQ - MinQ);
-  const double ky = plot.height() / std::abs(family.MaxH - MinH);
+  const double kx = geometry.kx;
+  const double ky = geometry.ky;
   const auto X = [&](double q) { return plot.left + 1 + toPixel((q - MinQ) * kx); };
   const auto Y = [&](double h) { return plot.bottom - 1 - toPixel((h - MinH) * ky); };
   const auto shownQ = [&](double q) { return chart.qDims == 1 ? q * 60 : q; };
@@ -113,22 +177,13 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
   painter.drawText(QPoint(plot.left, plot.bottom + 3 + metrics.ascent()), label(shownQ(MinQ)));
 
   if (family.Angles.isEmpty()) {
-    const QColor grey = QPalette().color(QPalette::Disabled, QPalette::Text);
-    painter.setPen(grey);
-    const int pad = toPixel(0.3 / 2.54 * painter.device()->logicalDpiX());
-    const QString text = kNoCurves.toString();
-    const QRect box(QPoint((plot.left + plot.right) / 2 - metrics.horizontalAdvance(text) / 2,
-                           (plot.top + plot.bottom) / 2 - textHeight / 2),
-                    QSize(metrics.horizontalAdvance(text), textHeight));
-    painter.drawText(box, Qt::AlignCenter, text);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(-pad, -pad, pad, pad));
+    drawFramedText(painter, plot, kNoCurves.toString());
     painter.restore();
-    return;
+    return geometry;
   }
   if (!scaled) {
     painter.restore();
-    return;
+    return geometry;
   }
 
   // The rest is drawn one pixel right and up, on a white brush.
@@ -225,15 +280,21 @@ void drawFanChart(QPainter& painter, const QRect& rect, const FanChart& chart,
     }
   }
   painter.restore();
+  return geometry;
+}
+
+void widenToRequired(CoolerCharacter& family, double Qreq, double Hreq, bool ductFloor) {
+  family.setLimit(2, std::max(family.MaxQ, Qreq));
+  family.setLimit(1, std::min(family.MinQ, Qreq));
+  family.setLimit(5, std::max(family.MaxH, Hreq));
+  family.setLimit(4, std::min(family.MinH, Hreq));
+  if (!ductFloor) return;
+  const double k = Qreq > 0 ? Hreq / (Qreq * Qreq) : 0;
+  family.MinH = std::min(family.MinH, k * family.MinQ * family.MinQ);
 }
 
 CoolerCharacter reportAxes(const FanChart& chart, CoolerCharacter family) {
-  family.setLimit(2, std::max(family.MaxQ, chart.Qreq));
-  family.setLimit(1, std::min(family.MinQ, chart.Qreq));
-  family.setLimit(5, std::max(family.MaxH, chart.Hreq));
-  family.setLimit(4, std::min(family.MinH, chart.Hreq));
-  const double k = chart.Qreq > 0 ? chart.Hreq / (chart.Qreq * chart.Qreq) : 0;
-  family.MinH = std::min(family.MinH, k * family.MinQ * family.MinQ);
+  widenToRequired(family, chart.Qreq, chart.Hreq, true);
   return family;
 }
 

@@ -4,7 +4,6 @@
 #include "model/errors.h"
 #include "model/program_files.h"
 
-
 #include <new>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,14 +16,17 @@ QString FanDatabase::defaultFolder() {
 
 void FanDatabase::reload(const std::function<void(const QString&)>& reportError) {
   fans_.clear();
+  unreadable_.clear();
   const QDir dir(folder_);
   for (const QString& pattern : {u"*.clr"_s, u"*.cl2"_s}) {
     for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
       try {
         fans_.push_back(loadFanFile(dir.filePath(name)));
       } catch (const Error& e) {
+        unreadable_ << name;
         if (reportError) reportError(e.message());
       } catch (const std::bad_alloc&) {
+        unreadable_ << name;
         // A file within the size limit whose content still takes too much.
         if (reportError) reportError(u"Ошибка чтения файла "_s + name + u": недостаточно памяти"_s);
       }
@@ -46,7 +48,14 @@ void FanDatabase::saveAll() {
   for (const CoolerStore& gone : deleted_)
     if (!gone.FileName.isEmpty() && dir.exists(gone.FileName)) dir.remove(gone.FileName);
   deleted_.clear();
-  for (CoolerStore& fan : fans_) saveFanFile(fan, dir);
+  for (CoolerStore& fan : fans_) {
+    // A ".clr" fan is written beside its file as ".cl2": that name may be a
+    // file nobody could read, which must survive for the user to mend.
+    const qsizetype dot = fan.FileName.lastIndexOf(u'.');
+    const QString target = (dot > 0 ? fan.FileName.left(dot) : fan.FileName) + u".cl2"_s;
+    if (!fan.FileName.isEmpty() && unreadable_.contains(target)) fan.FileName.clear();
+    saveFanFile(fan, dir);
+  }
 }
 
 int FanDatabase::indexOfName(const QString& name) const {

@@ -28,8 +28,13 @@ class FanDatabase {
   void reload(const std::function<void(const QString&)>& reportError);
 
   // Deletes the files of the deleted fans, then writes every fan. A write
-  // error stops the save at that fan (EFanFile).
+  // error stops the save at that fan (EFanFile). A fan whose file would
+  // replace a file that could not be read at the last reload is given a
+  // free file name instead, so the unread fan is never overwritten.
   void saveAll();
+
+  // The files of the folder that could not be read at the last reload.
+  const QStringList& unreadableFiles() const { return unreadable_; }
 
   // The first fan whose name equals the given one, letter case ignored; -1.
   int indexOfName(const QString& name) const;
@@ -46,6 +51,7 @@ class FanDatabase {
   QString folder_;
   std::vector<CoolerStore> fans_;
   std::vector<CoolerStore> deleted_;
+  QStringList unreadable_;
 };
 
 }  // namespace vx

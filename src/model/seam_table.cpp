@@ -33,6 +33,10 @@ QVariant toColumnValue(BedField field, const QVariant& value) {
 
 void SeamTable::clear() {
   rows_.clear();
+  state_ = EditState::Browse;
+  editing_ = 0;
+  buffer_.clear();
+  bufferModified_ = false;
 }
 
 // Any stored change of a seam is a change of the project.
@@ -51,7 +55,70 @@ SeamKey SeamTable::append(int parentId) {
 }
 
 void SeamTable::remove(SeamKey key) {
+  if (editing() == key) {
+    const bool started = state_ == EditState::Insert;
+    cancel();
+    if (started) return;
+  }
   if (rows_.erase(key) != 0) changed();
+}
+
+SeamKey SeamTable::insert(int parentId) {
+  postPending();
+  editing_ = nextKey_++;
+  buffer_.assign(kBedFieldCount, QVariant());
+  buffer_[index(BedField::PARENT_ID)] = parentId;
+  bufferModified_ = false;
+  state_ = EditState::Insert;
+  if (!project_.isLoading()) changed();
+  return editing_;
+}
+
+void SeamTable::edit(SeamKey key) {
+  if (editing() == key) return;
+  postPending();
+  auto it = rows_.find(key);
+  if (it == rows_.end()) throw ETableError(texts::kNoSuchSeam.toString());
+  editing_ = key;
+  buffer_ = it->second;
+  bufferModified_ = false;
+  state_ = EditState::Edit;
+  if (project_.isLoading()) return;
+  changed();
+  Q_EMIT project_.captionRefreshRequested();
+}
+
+void SeamTable::post() {
+  if (state_ == EditState::Browse) return;
+  rows_[editing_] = std::move(buffer_);
+  buffer_.clear();
+  state_ = EditState::Browse;
+  bufferModified_ = false;
+  changed();
+}
+
+void SeamTable::cancel() {
+  state_ = EditState::Browse;
+  buffer_.clear();
+  bufferModified_ = false;
+}
+
+void SeamTable::postPending() {
+  if (state_ == EditState::Browse) return;
+  if (bufferModified_)
+    post();
+  else
+    cancel();
+}
+
+SeamTable::Row* SeamTable::rowOf(SeamKey key) {
+  if (key != 0 && key == editing()) return &buffer_;
+  auto it = rows_.find(key);
+  return it == rows_.end() ? nullptr : &it->second;
+}
+
+const SeamTable::Row* SeamTable::rowOf(SeamKey key) const {
+  return const_cast<SeamTable*>(this)->rowOf(key);
 }
 
 std::vector<SeamKey> SeamTable::rowsInOrder() const {
@@ -74,15 +141,19 @@ std::vector<SeamKey> SeamTable::rowsOf(int parentId) const {
 }
 
 QVariant SeamTable::value(SeamKey key, BedField field) const {
-  auto it = rows_.find(key);
-  return it == rows_.end() ? QVariant() : it->second[index(field)];
+  const Row* row = rowOf(key);
+  return row ? (*row)[index(field)] : QVariant();
 }
 
 void SeamTable::setValue(SeamKey key, BedField field, const QVariant& value) {
-  auto it = rows_.find(key);
-  if (it == rows_.end()) throw ETableError(texts::kNoSuchSeam.toString());
-  it->second[index(field)] = toColumnValue(field, value);
-  changed();
+  Row* row = rowOf(key);
+  if (!row) throw ETableError(texts::kNoSuchSeam.toString());
+  (*row)[index(field)] = toColumnValue(field, value);
+  // A buffered value is a change of the project when it is posted.
+  if (row == &buffer_)
+    bufferModified_ = true;
+  else
+    changed();
   for (const Rule& rule : rules_) rule(*this, key, field);
 }
 

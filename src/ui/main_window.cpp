@@ -6,11 +6,15 @@
 #include "ui/calculation_commands.h"
 #include "ui/document_output.h"
 #include "ui/documents_panel.h"
+#include "ui/fan_database_dialog.h"
 #include "ui/file_commands.h"
 #include "ui/help_service.h"
 #include "ui/look_and_feel.h"
+#include "ui/options_dialog.h"
 #include "ui/parameter_grid.h"
 #include "ui/protocol_model.h"
+#include "ui/seams_dialog.h"
+#include "ui/shearers_dialog.h"
 #include "ui/tree_panel.h"
 #include "ui/window_layout.h"
 
@@ -96,6 +100,7 @@ void MainWindow::buildPanels() {
 
   grid_ = new ParameterGrid(project_, shearers_, this);
   connect(grid_, &ParameterGrid::failed, this, &MainWindow::showError);
+  connect(grid_, &ParameterGrid::dialogRequested, this, &MainWindow::openRowDialog);
   sourceDock_ = addPanel(u"dpSource"_s, u"Исходные данные"_s, grid_, Qt::LeftDockWidgetArea);
   splitDockWidget(treeDock_, sourceDock_, Qt::Vertical);
 
@@ -128,6 +133,10 @@ void MainWindow::buildMenus() {
   file->addAction(&files_->saveAsAction());
   QMenu* exports = file->addMenu(u"Экспорт"_s);
   exports->addActions(documents_->exportMenu().actions());
+  file->addSeparator();
+  file->addAction(u"Справочник комбайнов..."_s, this, &MainWindow::editShearers);
+  file->addAction(u"Справочник вентиляторов..."_s, this, &MainWindow::editFans);
+  file->addAction(u"Настройки..."_s, this, &MainWindow::editOptions);
   file->addSeparator();
   file->addAction(u"&Печать..."_s, QKeySequence(u"Ctrl+P"_s), output_, &DocumentOutput::print);
   file->addSeparator();
@@ -191,6 +200,46 @@ void MainWindow::loadShearers() {
     shearers_.setRows({});
     showError(e.message());
   }
+}
+
+// The dialog works on its own copy and the file; the grid's list follows
+// the file as the dialog left it.
+void MainWindow::editShearers() {
+  ShearersDialog dialog(shearerFileForReading(), shearerFileForWriting(), this);
+  dialog.exec();
+  loadShearers();
+  grid_->refresh();
+}
+
+void MainWindow::editFans() {
+  FanDatabaseDialog dialog(settings_.coolerEdit, this);
+  dialog.exec();
+  settings_.coolerEdit = dialog.settings();
+}
+
+void MainWindow::editOptions() {
+  OptionsDialog dialog(settings_.coolerEdit, this);
+  dialog.exec();
+}
+
+// The seams of a cross-cut and the choice of the fan have dialogs of their
+// own; what they change is posted like any value of the grid.
+void MainWindow::openRowDialog(const QString& row) {
+  if (!project_.currentIsWorking() || busy()) return;
+  try {
+    if (row.compare(u"BEDS"_s, Qt::CaseInsensitive) == 0) {
+      SeamsDialog dialog(project_, store_, this);
+      dialog.exec();
+    } else if (row.compare(u"FAN"_s, Qt::CaseInsensitive) == 0) {
+      FanDatabaseDialog dialog(settings_.coolerEdit, project_, this);
+      const bool chosen = dialog.exec() == QDialog::Accepted;
+      settings_.coolerEdit = dialog.settings();
+      if (chosen) project_.table().postPending();
+    }
+  } catch (const Error& e) {
+    showError(e.message());
+  }
+  grid_->refresh();
 }
 
 void MainWindow::refreshCaption() {

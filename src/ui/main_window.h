@@ -75,6 +75,11 @@ class MainWindow : public QMainWindow {
   void showError(const QString& message);
   void showAbout();
   void loadShearers();
+  // The references and settings of the "Файл" menu and the grid's dialogs.
+  void editShearers();
+  void editFans();
+  void editOptions();
+  void openRowDialog(const QString& row);
 
   QSettings& store_;
   AppSettings settings_;
