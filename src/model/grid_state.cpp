@@ -1,5 +1,7 @@
 #include "model/grid_state.h"
 
+#include "model/number_format.h"
+
 #include "model/errors.h"
 #include "model/project.h"
 #include "model/project_texts.h"
@@ -295,15 +297,11 @@ QString gridDisplayText(const GridRow& row, const QVariant& value) {
 QVariant gridNumberFromText(const GridRow& row, const QString& typed) {
   QString text = typed.trimmed();
   if (text.endsWith(u'%')) text.chop(1);
-  text = text.trimmed();
-  if (text.isEmpty()) return {};
-  bool ok = false;
-  double value = QLocale().toDouble(text, &ok);
-  if (!ok) value = QLocale::c().toDouble(text, &ok);
-  if (!ok || !std::isfinite(value)) throw ETableError(texts::kNotANumber.toString().arg(typed));
-  if (const QString refusal = gridValueRefusal(row, value); !refusal.isEmpty())
+  const std::optional<double> value = numberFromUserText(text);
+  if (!value) return {};
+  if (const QString refusal = gridValueRefusal(row, *value); !refusal.isEmpty())
     throw ETableError(refusal);
-  return value;
+  return *value;
 }
 
 QString gridValueRefusal(const GridRow& row, double value) {

@@ -1,5 +1,8 @@
 #include "model/number_format.h"
 
+#include "model/errors.h"
+#include "model/project_texts.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -46,6 +49,20 @@ QString formatShortest(double value, const QLocale& locale) {
   QString text = formatShortest(value);
   text.replace(QLatin1Char('.'), locale.decimalPoint());
   return text;
+}
+
+std::optional<double> numberFromUserText(const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  QLocale user;
+  user.setNumberOptions(QLocale::RejectGroupSeparator);
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  double value = user.toDouble(text, &ok);
+  if (!ok) value = plain.toDouble(text, &ok);
+  if (!ok || !std::isfinite(value)) throw ETableError(texts::kNotANumber.toString().arg(typed));
+  return value;
 }
 
 }  // namespace vx

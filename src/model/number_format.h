@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace vx {
 
 // A number as messages show it: fixed notation with the given decimals, as
@@ -18,5 +20,11 @@ QString formatFixed(double value, int decimals, const QLocale& locale = QLocale(
 QString formatShortest(double value);
 // The same with the locale's separator: the form values are shown in.
 QString formatShortest(double value, const QLocale& locale);
+
+// A number the user typed: the user's decimal separator or "."; no group
+// separators, so that "1,500" is never read as fifteen hundred. None for an
+// empty text; ETableError "Значение "…" не является числом." for a text that
+// is no finite number.
+std::optional<double> numberFromUserText(const QString& typed);
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "model/seam_grid.h"
 
+#include "model/number_format.h"
+
 #include "model/errors.h"
 #include "model/project_texts.h"
 #include "model/variant_convert.h"
@@ -109,13 +111,8 @@ QVariant seamValueFromText(const SeamGridRow& row, const QString& typed) {
   if (row.decimals < 0) return typed;
   QString text = typed.trimmed();
   if (text.endsWith(u'%')) text.chop(1);
-  text = text.trimmed();
-  if (text.isEmpty()) return {};
-  bool ok = false;
-  double value = QLocale().toDouble(text, &ok);
-  if (!ok) value = QLocale::c().toDouble(text, &ok);
-  if (!ok || !std::isfinite(value)) throw ETableError(texts::kNotANumber.toString().arg(typed));
-  return value;
+  const std::optional<double> value = numberFromUserText(text);
+  return value ? QVariant(*value) : QVariant();
 }
 
 }  // namespace vx

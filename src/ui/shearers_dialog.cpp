@@ -32,19 +32,6 @@ QString codeTooLong() {
   return u"Код комбайна не может быть длиннее %1 знаков."_s.arg(kShearerCodeLength);
 }
 
-// A productivity as typed: the user's decimal separator or "."; no group
-// separators, so that "1,500" is never read as fifteen hundred.
-std::optional<double> numberFromText(const QString& typed) {
-  const QString text = typed.trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  QLocale user;
-  user.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  double value = user.toDouble(text, &ok);
-  if (!ok) value = QLocale::c().toDouble(text, &ok);
-  if (!ok || !std::isfinite(value)) throw Error(texts::kNotANumber.toString().arg(typed));
-  return value;
-}
 
 QString numberText(const std::optional<double>& value) {
   return value ? formatShortest(*value, QLocale()) : QString();
@@ -225,10 +212,10 @@ bool ShearerEditModel::setData(const QModelIndex& index, const QVariant& value, 
         if (changed.code.toUcs4().size() > kShearerCodeLength) throw Error(codeTooLong());
         break;
       case PerfFromColumn:
-        changed.perfFrom = numberFromText(typed);
+        changed.perfFrom = numberFromUserText(typed);
         break;
       case PerfToColumn:
-        changed.perfTo = numberFromText(typed);
+        changed.perfTo = numberFromUserText(typed);
         break;
       default:
         return false;

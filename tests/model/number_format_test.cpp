@@ -1,5 +1,8 @@
 #include "model/number_format.h"
 
+#include "model/errors.h"
+#include "support/locale_guard.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,4 +23,36 @@ TEST(FormatFixed, PrintsTheExactValueWithTheUsersSeparator) {
 }
 
 }  // namespace
+// What the user types into a number field: either separator, never a group
+// separator, and nothing that is no finite number.
+TEST(NumberFromUserText, TakesEitherSeparatorAndRefusesGroupsAndGarbage) {
+  const struct {
+    QLocale locale;
+    const char16_t* typed;
+    std::optional<double> value;  // none: refused (or empty for "")
+    bool refused;
+  } cases[] = {
+      {QLocale(QLocale::Russian, QLocale::Russia), u"1,5", 1.5, false},
+      {QLocale(QLocale::Russian, QLocale::Russia), u" 1.5 ", 1.5, false},
+      {QLocale(QLocale::Russian, QLocale::Russia), u"", std::nullopt, false},
+      {QLocale(QLocale::Russian, QLocale::Russia), u"1 500", std::nullopt, true},
+      {QLocale::c(), u"1,500", std::nullopt, true},
+      {QLocale::c(), u"2.25", 2.25, false},
+      {QLocale::c(), u"abc", std::nullopt, true},
+      {QLocale::c(), u"nan", std::nullopt, true},
+      {QLocale::c(), u"1e999", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    test::LocaleGuard guard(c.locale);
+    const QString typed = QString::fromUtf16(c.typed);
+    try {
+      EXPECT_EQ(numberFromUserText(typed), c.value) << typed.toStdString();
+      EXPECT_FALSE(c.refused) << typed.toStdString() << " was taken";
+    } catch (const ETableError& e) {
+      EXPECT_TRUE(c.refused) << typed.toStdString() << " was refused";
+      EXPECT_EQ(e.message(), u"Значение \"%1\" не является числом."_s.arg(typed));
+    }
+  }
+}
+
 }  // namespace vx

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/box_answerer.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,29 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::ui {
 namespace {
 
-// Answers every message box that opens with the button of that text and
-// remembers the boxes' texts.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(QString button) : button_(std::move(button)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      texts << box->text();
-      for (QAbstractButton* b : box->buttons())
-        if (b->text() == button_) {
-          b->click();
-          return;
-        }
-    });
-    timer_.start(20);
-  }
-  QStringList texts;
-
- private:
-  QString button_;
-  QTimer timer_;
-};
+using test::BoxAnswerer;
 
 QByteArray bytesOf(const QString& path) {
   QFile f(path);

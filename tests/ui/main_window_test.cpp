@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/box_answerer.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,31 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::ui {
 namespace {
 
-// Answers every message box that opens with the button of that text and
-// remembers the boxes' texts.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(QString button) : button_(std::move(button)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      texts << box->text();
-      captions << box->windowTitle();
-      for (QAbstractButton* b : box->buttons())
-        if (b->text() == button_ || box->buttons().size() == 1) {
-          b->click();
-          return;
-        }
-    });
-    timer_.start(20);
-  }
-  QStringList texts;
-  QStringList captions;
-
- private:
-  QString button_;
-  QTimer timer_;
-};
+using test::BoxAnswerer;
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "support/box_answerer.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,31 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::ui {
 namespace {
 
-// Answers every message box that opens with the button of that text and
-// remembers the boxes' texts and captions.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(QString button) : button_(std::move(button)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      texts << box->text();
-      captions << box->windowTitle();
-      for (QAbstractButton* b : box->buttons())
-        if (b->text() == button_) {
-          b->click();
-          return;
-        }
-    });
-    timer_.start(20);
-  }
-  QStringList texts;
-  QStringList captions;
-
- private:
-  QString button_;
-  QTimer timer_;
-};
+using test::BoxAnswerer;
 
 // A cross-cut in the Donets basin with the seams "k7" and "k5", a second
 // cross-cut with a seam of its own, saved and calculated.
