@@ -219,7 +219,8 @@ TEST_F(GridStateTest, ReadOnlyRowsAndBoldValuesFollowTheirRules) {
     SCOPED_TRACE(c.what);
     project.reset();
     working(c.values);
-    const GridRowState* row = gridStateOf(project).find(c.row);
+    const GridState state = gridStateOf(project);
+    const GridRowState* row = state.find(c.row);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->readOnly, c.readOnly);
     EXPECT_EQ(row->blueCaption, c.blue);
