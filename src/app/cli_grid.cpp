@@ -32,8 +32,8 @@ int gridCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   for (const GridRowState& row : state.rows) {
     if (!row.visible) continue;
     const std::optional<Field> field = gridRowField(*row.row);
-    const QString value = gridDisplayText(
-        *row.row, field ? opened.project.table().value(*field) : QVariant());
+    const QString value =
+        gridDisplayText(*row.row, field ? opened.project.table().value(*field) : QVariant());
     if (!parser.isSet(json)) {
       QStringList marks;
       if (row.readOnly) marks << u"только чтение"_s;

@@ -24,7 +24,8 @@ const QString kUnknown = u"org.freedesktop.DBus.Error.UnknownMethod"_s;
 // The interface as a client reads it: the members, their help texts and
 // dispatch identifiers, and the identifiers of the type library, the
 // interface and the class.
-const QString kIntrospection = uR"(  <interface name="org.norvelo.Ventorix.IVentorixApp">
+const QString kIntrospection =
+    uR"(  <interface name="org.norvelo.Ventorix.IVentorixApp">
     <annotation name="org.norvelo.Ventorix.TypeLibrary" value="{0A869E20-9D14-486E-B49E-6E974AA2DE16}"/>
     <annotation name="org.norvelo.Ventorix.TypeLibraryName" value="Ventorix"/>
     <annotation name="org.norvelo.Ventorix.TypeLibraryVersion" value="1.0"/>
@@ -228,19 +229,23 @@ QDBusMessage AutomationBus::property(const QDBusMessage& message) {
   }
   if (member == u"GetAll"_s && args.size() == 1) {
     QVariantMap all;
-    for (const QString& name :
-         {u"Clearence"_s, u"Length"_s, u"TurnsCount90"_s, u"TurnsCount45"_s})
+    for (const QString& name : {u"Clearence"_s, u"Length"_s, u"TurnsCount90"_s, u"TurnsCount45"_s})
       all.insert(name, get(name));
     return message.createReply(QVariant::fromValue(all));
   }
   if (member == u"Set"_s && args.size() == 3) {
     const QString name = args.at(1).toString();
     const QVariant value = args.at(2);
-    if (name == u"Clearence"_s) app_.setClearence(takeDouble(value, name));
-    else if (name == u"Length"_s) app_.setLength(takeDouble(value, name));
-    else if (name == u"TurnsCount90"_s) app_.setTurnsCount90(takeInt(value, name));
-    else if (name == u"TurnsCount45"_s) app_.setTurnsCount45(takeInt(value, name));
-    else throw Refusal{kInvalidArgs, u"Нет свойства "_s + name};
+    if (name == u"Clearence"_s)
+      app_.setClearence(takeDouble(value, name));
+    else if (name == u"Length"_s)
+      app_.setLength(takeDouble(value, name));
+    else if (name == u"TurnsCount90"_s)
+      app_.setTurnsCount90(takeInt(value, name));
+    else if (name == u"TurnsCount45"_s)
+      app_.setTurnsCount45(takeInt(value, name));
+    else
+      throw Refusal{kInvalidArgs, u"Нет свойства "_s + name};
     return message.createReply();
   }
   throw Refusal{kUnknown, u"Нет метода "_s + member};

@@ -65,8 +65,7 @@ class SilentPrompts : public UserPrompts {
 };
 
 // The texts a client gets.
-inline constexpr QStringView kBusy =
-    u"Идет расчет проекта. Повторите вызов после его окончания.";
+inline constexpr QStringView kBusy = u"Идет расчет проекта. Повторите вызов после его окончания.";
 inline constexpr QStringView kNotFinite = u"Значение \"%1\" не является конечным числом.";
 inline constexpr QStringView kSaveFailed = u"Проект не сохранен.";
 

@@ -82,13 +82,27 @@ const FormatOf kFormats[] = {
     {u"#,##0.00", {u"depr_v", u"depr_1", u"depr_2", u"depr_3"}},
 };
 
-const Names kCommitAtOnce = {
-    u"SREDSTVAPROVED", u"SPOSOBPROVED",   u"VOZDUHOPODACHA",      u"TIPKOMBAYNA",
-    u"USE_DISEL",      u"CALC_CO2",       u"VMP_ON_SURFACE",      u"CALC_DISEL",
-    u"sila_tyagi_calc", u"PRRASCHFAKTGAZ", u"POOL",               u"METANONOSNOST_G",
-    u"OSTMETANONOSNOST_G", u"METANONOSNOST", u"OSTMETANONOSNOST", u"PRINT_SCHEME",
-    u"PRISECH_SCHEME_CODE", u"TIPTRUB",    u"TIPUGLA",            u"PRIZNAKRASHCO2",
-    u"DIAMETRTRUB"};
+const Names kCommitAtOnce = {u"SREDSTVAPROVED",
+                             u"SPOSOBPROVED",
+                             u"VOZDUHOPODACHA",
+                             u"TIPKOMBAYNA",
+                             u"USE_DISEL",
+                             u"CALC_CO2",
+                             u"VMP_ON_SURFACE",
+                             u"CALC_DISEL",
+                             u"sila_tyagi_calc",
+                             u"PRRASCHFAKTGAZ",
+                             u"POOL",
+                             u"METANONOSNOST_G",
+                             u"OSTMETANONOSNOST_G",
+                             u"METANONOSNOST",
+                             u"OSTMETANONOSNOST",
+                             u"PRINT_SCHEME",
+                             u"PRISECH_SCHEME_CODE",
+                             u"TIPTRUB",
+                             u"TIPUGLA",
+                             u"PRIZNAKRASHCO2",
+                             u"DIAMETRTRUB"};
 
 // A number in a display format: decimals after the point, "%" as a literal
 // suffix, "00" a two-digit whole number, "#,##0" grouped thousands.

@@ -59,7 +59,7 @@ QString gridValueRefusal(const GridRow& row, double value);
 // One row of the grid as the focused working shows it.
 struct GridRowState {
   const GridRow* row = nullptr;
-  bool visible = true;     // the row's own rule and its categories'
+  bool visible = true;  // the row's own rule and its categories'
   bool readOnly = false;
   bool blueCaption = false;  // read-only by a rule of the row's values
   bool bold = false;         // the value the user entered of a derived pair

@@ -95,13 +95,16 @@ constexpr int kOtherDieselRows = 117;
 constexpr QStringView kDieselCategory = u"Дизель";
 
 constexpr NamedTopic kCategoryTopics[] = {
-    {u"Присечная выработка", 160}, {u"Участок без рукава", 170}, {u"Квершлаг", 168},
-    {u"Аналог", 102},              {u"СО2", 111},
+    {u"Присечная выработка", 160},
+    {u"Участок без рукава", 170},
+    {u"Квершлаг", 168},
+    {u"Аналог", 102},
+    {u"СО2", 111},
 };
 
-constexpr HelpTopic kControlTopics[] = {kHelpMainWindow, kHelpTree,       kHelpGrid,
-                                        kHelpProtocol,   kHelpPreviews,   kHelpOpenDialog,
-                                        kHelpSaveDialog, kHelpOptions,    kHelpFanDatabase};
+constexpr HelpTopic kControlTopics[] = {kHelpMainWindow, kHelpTree,     kHelpGrid,
+                                        kHelpProtocol,   kHelpPreviews, kHelpOpenDialog,
+                                        kHelpSaveDialog, kHelpOptions,  kHelpFanDatabase};
 
 }  // namespace
 

@@ -12,8 +12,7 @@ QString programFilePath(QStringView name) {
   const QDir programDir(QCoreApplication::applicationDirPath());
   const QString beside = programDir.filePath(name.toString());
   if (QFileInfo::exists(beside)) return beside;
-  const QString installed =
-      QDir::cleanPath(programDir.filePath(u"../share/ventorix/"_s + name));
+  const QString installed = QDir::cleanPath(programDir.filePath(u"../share/ventorix/"_s + name));
   if (QFileInfo::exists(installed)) return installed;
   return beside;
 }
