@@ -1,6 +1,7 @@
 #include "automation/ventorix_app.h"
 
 #include "model/errors.h"
+#include "model/project_texts.h"
 #include "model/variant_convert.h"
 
 #include <cmath>
@@ -28,15 +29,13 @@ double VentorixApp::number(Field field) const {
 }
 
 // A value goes into the row being edited; the table refuses any other
-// moment with its own message, and nothing changes.
+// moment with its own message, and nothing changes. An empty project has
+// no row to be edited at all.
 void VentorixApp::write(Field field, const QVariant& value) {
   refuseWhileBusy();
   ProjectTable& table = project_.table();
   if (table.isEmpty() || !table.contains(table.current()))
-    throw ETableError(u"Операция невозможна: в проекте нет текущей выработки."_s);
-  if (table.state() == EditState::Browse)
-    throw ETableError(
-        u"Операция невозможна: текущая выработка не находится в режиме редактирования."_s);
+    throw ETableError(texts::kNoCurrentRow.toString());
   table.setValue(field, value);
 }
 
