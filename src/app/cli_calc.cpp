@@ -1,5 +1,7 @@
 // ventorix-cli calc: the project computed, its protocol and results printed.
 #include "app/cli_common.h"
+#include "calc/analysis_texts.h"
+#include "ductfan/fan_stability.h"
 #include "ductfan/fan_store.h"
 #include "model/variant_convert.h"
 
@@ -43,7 +45,7 @@ void printText(const QStringList& opening, const Project& project, const Protoco
   }
   out << Qt::endl << u"Выработка\tВМП\tУгол"_s;
   for (Field f : kResultFields) out << u'\t' << fieldName(f);
-  out << u"\tп.7.14\tп.7.16\tCH4\tCO2"_s << Qt::endl;
+  out << u"\tп.7.14\tп.7.16\tCH4\tCO2\t"_s << texts::kStabilityColumn << Qt::endl;
   const ProjectTable& table = project.table();
   for (RowKey key : table.rowsInOrder()) {
     if (variantToInt(table.storedValue(key, Field::IS_GROUP)) == 1) continue;
@@ -53,6 +55,8 @@ void printText(const QStringList& opening, const Project& project, const Protoco
       out << u'\t' << QString::number(variantToDouble(table.storedValue(key, f)), 'f', 2);
     for (Field f : kCheckFields)
       out << u'\t' << (variantToInt(table.storedValue(key, f)) == 1 ? u"да"_s : u"нет"_s);
+    const std::optional<PointStability> stability = workingPointStability(table, key);
+    out << u'\t' << (stability ? (stability->stable ? texts::kYes : texts::kNo) : QStringView());
     out << Qt::endl;
   }
   out << Qt::endl
@@ -81,6 +85,11 @@ void printJson(const QStringList& opening, const Project& project, const Protoco
       result.insert(fieldName(f).toString(), variantToDouble(table.storedValue(key, f)));
     for (Field f : kCheckFields)
       result.insert(fieldName(f).toString(), variantToInt(table.storedValue(key, f)) == 1);
+    // Whether the working point lies right of the fan curve's pressure
+    // maximum; null without a working point.
+    const std::optional<PointStability> stability = workingPointStability(table, key);
+    result.insert(u"stable"_s, stability ? QJsonValue(stability->stable) : QJsonValue());
+    if (stability) result.insert(u"QvrToMaximum"_s, stability->distance * 60);
     results.append(result);
   }
   const QJsonObject root{{u"success"_s, success},

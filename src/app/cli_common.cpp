@@ -19,6 +19,8 @@ const QString& helpText() {
   ventorix-cli report ПРОЕКТ.vnx --working ВЫРАБОТКА ВЫВОД [--db ПАПКА]
   ventorix-cli summary ПРОЕКТ.vnx (--input|--results) ВЫВОД [--db ПАПКА]
   ventorix-cli grid ПРОЕКТ.vnx --working ВЫРАБОТКА [--json]
+  ventorix-cli suggest ПРОЕКТ.vnx --working ВЫРАБОТКА [--db ПАПКА] [--json]
+  ventorix-cli reach ПРОЕКТ.vnx --working ВЫРАБОТКА [--db ПАПКА] [--svg ГРАФИК.svg] [--json]
 
 calc    Открывает проект, выполняет расчет всех выработок так же, как
         команда "Расчет" программы (на вопросы отвечает "Нет", документ не
@@ -32,12 +34,21 @@ summary Открывает и рассчитывает проект; если р
 grid    Открывает проект и печатает таблицу "Исходные данные" выработки так,
         как ее показывает программа: видимые строки по порядку с разделом,
         названием, значением и признаками (только чтение, введено).
+suggest Рассчитывает требуемую подачу и депрессию выработки и перебирает все
+        вентиляторы базы, углы установки лопаток и схемы соединения с тем же
+        числом трубопроводов; печатает те, что обеспечивают подачу: сначала
+        с устойчивой рабочей точкой, затем по наименьшему запасу.
+reach   Рассчитывает выработку с выбранным вентилятором при удлинении
+        трубопровода на целое число звеньев (или по 10 м) и печатает, до какой
+        длины вентилятор обеспечивает забой воздухом и через сколько суток
+        при проектной скорости проведения этот предел будет достигнут.
 
   --db ПАПКА          папка базы данных вентиляторов (по умолчанию: настройка
                       "CoolerEditProps/DBPath", иначе папка DB рядом с программой)
   --out ВЫХОД.vnx     записать рассчитанный проект (и при ошибках расчета:
                       выработки сохраняют то, что успели рассчитать)
   --json              вывести протокол и результаты одним документом JSON
+  --svg ГРАФИК.svg    записать график расхода воздуха по длине трубопровода
   --working ИМЯ       выработка, документ или таблица которой нужны
   ВЫВОД               файл документа, один из:
   --pdf ФАЙЛ.pdf      документ PDF
@@ -46,10 +57,11 @@ grid    Открывает проект и печатает таблицу "Ис
 
 Код завершения: 0 - без ошибок, 1 - в протоколе есть ошибки (report: в
 расчете выработки есть ошибки или ее нет в проекте; summary: в протоколе есть
-ошибки, сводка не готовится), 2 - файл не прочитан (grid: также выработки
-нет в проекте)
-или не записан (также вывод результатов) или аргументы неверны, 3 - работа
-прервана (нехватка памяти, внутренняя ошибка).
+ошибки, сводка не готовится; suggest: ни один вентилятор не подходит или
+данные выработки с ошибками; reach: вентилятор не обеспечивает выработку уже
+сейчас или данные с ошибками), 2 - файл не прочитан (grid, suggest, reach:
+также выработки нет в проекте) или не записан (также вывод результатов) или
+аргументы неверны, 3 - работа прервана (нехватка памяти, внутренняя ошибка).
 )"_s;
   return text;
 }
@@ -159,13 +171,25 @@ bool ComputedProject::openSayingWhatWasMended(const QString& file) {
   return true;
 }
 
-CalcRunResult ComputedProject::calculate(const QString& database, reports::Summaries* summaries) {
+CalcSettings calcSettingsFor(const QString& database) {
   // The units and the duct's colour as the program has them; the folder
   // as the command was given it.
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   CalcSettings settings = calcSettingsFrom(readAppSettings(store).coolerEdit);
   settings.fanDatabaseFolder = database;
+  return settings;
+}
+
+FanDatabase readFanDatabase(const QString& folder, QTextStream& err) {
+  FanDatabase database(folder);
+  database.reload(
+      [&err](const QString& text) { err << u"Предупреждение: "_s << text << Qt::endl; });
+  return database;
+}
+
+CalcRunResult ComputedProject::calculate(const QString& database, reports::Summaries* summaries) {
+  const CalcSettings settings = calcSettingsFor(database);
   CalcRunHooks hooks;
   if (summaries) {
     hooks.prepareSummaries = [this, summaries] { summaries->prepare(project); };

@@ -2,6 +2,7 @@
 
 #include "app/console_prompts.h"
 #include "calc/calculation_run.h"
+#include "ductfan/fan_database.h"
 #include "model/project_session.h"
 #include "reports/export_formats.h"
 #include "reports/summary_reports.h"
@@ -32,6 +33,13 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& args, QTextStre
 // with a message on `err` (none then).
 std::optional<QString> databaseFolder(const QCommandLineParser& parser,
                                       const QCommandLineOption& db, QTextStream& err);
+
+// The calculation's settings as the program has them, with the fan
+// database's folder given.
+CalcSettings calcSettingsFor(const QString& database);
+// The fan database of the folder; files that cannot be read are warned
+// about on `err`.
+FanDatabase readFanDatabase(const QString& folder, QTextStream& err);
 
 // A project opened from a file and computed once.
 class ComputedProject {
@@ -101,5 +109,7 @@ int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int summaryCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int gridCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int suggestCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int reachCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace vx::cli

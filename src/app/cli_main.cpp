@@ -43,6 +43,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (verb == u"report"_s) return reportCommand(args, out, err);
   if (verb == u"summary"_s) return summaryCommand(args, out, err);
   if (verb == u"grid"_s) return gridCommand(args, out, err);
+  if (verb == u"suggest"_s) return suggestCommand(args, out, err);
+  if (verb == u"reach"_s) return reachCommand(args, out, err);
   err << helpText();
   return kExitUnusable;
 }

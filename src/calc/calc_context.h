@@ -34,6 +34,9 @@ class CalcContext : public ErrorSink {
   // The fan database as read at the start of the run, and the settings.
   const FanDatabase* fans = nullptr;
   CalcSettings settings;
+  // The results of each crossed seam go into the seams table; a trial on a
+  // copy of the record (how far a fan reaches) leaves the project alone.
+  bool storeSeamResults = true;
 
  private:
   std::set<std::pair<QString, QString>> recorded_;

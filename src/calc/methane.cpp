@@ -260,7 +260,7 @@ void calcCoalMethane(CalcContext& ctx, Doc& d, bool mainWorking) {
       calcDriftParams(copy);
       calcCoalMethane(ctx, copy, /*mainWorking=*/false);
       d.Ipovper = fin(d.Ipovper + copy.Ipov);
-      storeSeamResults(seams, seam, copy);
+      if (ctx.storeSeamResults) storeSeamResults(seams, seam, copy);
     }
   }
 

@@ -39,11 +39,10 @@ void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
   CubeSpline& curve = fan.NormalCharacter.Angles[d.ActiveCoolerAngle].Spline;
   curve.build();
 
-  const auto [Q, H] = intersectSplines(&duct, &curve);
-  if (Q == 0 && H == 0)
-    throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
-  d.Qvr = round2(Q * 60);
-  d.Hvr = round2(H * 0.980665);
+  const std::optional<WorkingPoint> point = findWorkingPoint(duct, curve);
+  if (!point) throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
+  d.Qvr = point->Qvr;
+  d.Hvr = point->Hvr;
 }
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include "ductfan/duct_leakage.h"
 #include "ductfan/duct_texts.h"
 #include "model/errors.h"
+#include "model/formula.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,6 +69,29 @@ CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QStrin
   CoolerStore fan = database.fans()[static_cast<size_t>(index)];
   scaleToScheme(fan, schemeCode);
   return fan;
+}
+
+int fansOfScheme(int schemeCode) {
+  switch (schemeCode) {
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+      return 2;
+    case 4:
+    case 8:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+std::optional<WorkingPoint> findWorkingPoint(const CubeSpline& duct, const CubeSpline& curve) {
+  const auto [Q, H] = intersectSplines(&duct, &curve);
+  if (Q == 0 && H == 0) return std::nullopt;
+  const double Qvr = round2(Q * 60);
+  const double Hvr = round2(H * 0.980665);
+  return WorkingPoint{Qvr, Hvr};
 }
 
 }  // namespace vx

@@ -5,6 +5,8 @@
 #include "model/doc.h"
 #include "model/range_check.h"
 
+#include <optional>
+
 namespace vx {
 
 // Samples the duct characteristic of a working (fan pressure against fan
@@ -23,5 +25,18 @@ void scaleToScheme(CoolerStore& fan, int schemeCode);
 // to the scheme. Raises ENoVMPInDB when the database has no such fan.
 CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QString& name,
                                        int schemeCode);
+
+// The fans a connection scheme puts to work (two in parallel or in series,
+// two pairs, one per duct).
+int fansOfScheme(int schemeCode);
+
+// The working point of a fan curve (built) on the duct characteristic, as
+// the working keeps it: Qvr in m³/min and Hvr in daPa, rounded to two
+// decimals. Nothing when the curves do not cross.
+struct WorkingPoint {
+  double Qvr = 0;
+  double Hvr = 0;
+};
+std::optional<WorkingPoint> findWorkingPoint(const CubeSpline& duct, const CubeSpline& curve);
 
 }  // namespace vx

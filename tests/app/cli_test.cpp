@@ -3,10 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -91,9 +91,11 @@ TEST(Cli, ComputesTheExampleProject) {
   EXPECT_EQ(lines.value(0), u"Проверка параметров (Квершлаг 3 гор. -420 м)..."_s);
   EXPECT_EQ(lines.value(1), u"Расчет (Квершлаг 3 гор. -420 м)..."_s);
   EXPECT_TRUE(lines.contains(
-      u"Выработка\tВМП\tУгол\tQzp\tQp\tQv\thv\tQvr\tHvr\tQzpr\tQpr\tп.7.14\tп.7.16\tCH4\tCO2"_s));
+      u"Выработка\tВМП\tУгол\tQzp\tQp\tQv\thv\tQvr\tHvr\tQzpr\tQpr\tп.7.14\tп.7.16\tCH4\tCO2\t"
+      u"Устойчивость"_s));
   EXPECT_TRUE(run.out.contains(u"Конвейерный штрек 512\tДемо-10\t35\t388.80\t391.11"_s))
       << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(u"\tда\tда\tда\tда\tда\n"_s)) << "every point stable";
   EXPECT_TRUE(run.out.contains(u"Расчет проведен успешно"_s));
 }
 
@@ -129,6 +131,9 @@ TEST(Cli, JsonHoldsTheProtocolAndTheResults) {
   ASSERT_EQ(results.size(), 2);
   EXPECT_EQ(results.at(0).toObject().value(u"Qzp"_s).toDouble(), 388.8);
   EXPECT_EQ(results.at(0).toObject().value(u"fan"_s).toString(), u"Демо-10"_s);
+  EXPECT_TRUE(results.at(0).toObject().value(u"stable"_s).toBool());
+  EXPECT_GT(results.at(0).toObject().value(u"QvrToMaximum"_s).toDouble(), 0);
+  EXPECT_TRUE(results.at(1).toObject().value(u"stable"_s).isNull()) << "never computed";
 }
 
 // A Russian system writes its own files with "." and reads them again.
@@ -437,9 +442,9 @@ TEST(CliReport, NoFontNoProgram) {
 // The grid of a working as the program shows it: only the visible rows, in
 // order, with their flags; the JSON names the rows by their fields.
 TEST(CliGrid, PrintsTheVisibleRowsOfTheWorking) {
-  const CliRun run = cli({u"grid"_s, example("uchastok5.vnx"), u"--working"_s,
-                          u"присечной штрек 14"_s, u"--json"_s},
-                         {{u"LC_ALL=C.UTF-8"_s, u"LANG=C.UTF-8"_s}, {}, {}});
+  const CliRun run = cli(
+      {u"grid"_s, example("uchastok5.vnx"), u"--working"_s, u"присечной штрек 14"_s, u"--json"_s},
+      {{u"LC_ALL=C.UTF-8"_s, u"LANG=C.UTF-8"_s}, {}, {}});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -480,6 +485,90 @@ TEST(CliGrid, AWorkingThatIsNotThereIsExitTwo) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QString::fromUtf16(c.message))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+  }
+}
+
+QJsonObject jsonOf(const CliRun& run) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+  return doc.object();
+}
+
+TEST(CliSuggest, ListsTheFansThatWouldDoBestFirst) {
+  const QStringList args = {u"suggest"_s,   example("uchastok5.vnx"),
+                            u"--working"_s, u"Порожняковый штрек"_s,
+                            u"--db"_s,      sampleDatabase()};
+  const CliRun text = cli(args);
+  ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+  EXPECT_TRUE(text.out.contains(u"Требуется: Qв = 275.70 м³/мин, hв = 90.34 даПа"_s))
+      << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains(u"\tЗапас, %\tУстойчивость\n"_s));
+
+  const QJsonObject root = jsonOf(cli(args + QStringList{u"--json"_s}));
+  EXPECT_EQ(root.value(u"Qv"_s).toDouble(), 275.7);
+  const QJsonArray list = root.value(u"suggestions"_s).toArray();
+  ASSERT_GT(list.size(), 1);
+  double lastMargin = -1;
+  bool seenOwn = false;
+  for (const QJsonValue& v : list) {
+    const QJsonObject s = v.toObject();
+    EXPECT_GE(s.value(u"Qvr"_s).toDouble(), 275.7);
+    EXPECT_GE(s.value(u"margin"_s).toDouble(), lastMargin) << "every point here is stable";
+    lastMargin = s.value(u"margin"_s).toDouble();
+    // The working's own fan at its angle, at the point the run found.
+    if (s.value(u"fan"_s).toString() == u"Демо-6"_s && s.value(u"bladeAngle"_s).toInt() == 10 &&
+        s.value(u"scheme"_s).toInt() == 1) {
+      seenOwn = true;
+      EXPECT_EQ(s.value(u"Qvr"_s).toDouble(), 320.74);
+    }
+  }
+  EXPECT_TRUE(seenOwn);
+}
+
+TEST(CliReach, SaysHowFarTheFanReachesAndDrawsIt) {
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(u"reach.svg"_s);
+  const CliRun run =
+      cli({u"reach"_s, example("uchastok5.vnx"), u"--working"_s, u"Порожняковый штрек"_s, u"--db"_s,
+           sampleDatabase(), u"--svg"_s, svg, u"--json"_s});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonObject root = jsonOf(run);
+  EXPECT_EQ(root.value(u"currentLength"_s).toDouble(), 270);
+  EXPECT_EQ(root.value(u"step"_s).toDouble(), 20);
+  const double limit = root.value(u"limit"_s).toDouble();
+  EXPECT_GT(limit, 270);
+  EXPECT_EQ(root.value(u"days"_s).toDouble(), (limit - 270) / 8);
+  EXPECT_EQ(root.value(u"firstFailure"_s).toObject().value(u"length"_s).toDouble(), limit + 20);
+  const QByteArray picture = readAll(svg);
+  EXPECT_TRUE(picture.startsWith("<?xml")) << "an SVG document";
+  EXPECT_TRUE(picture.contains("Порожняковый штрек"));
+}
+
+TEST(CliReachAndSuggest, RefusalsSayWhy) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+    QString message;
+  };
+  const Case cases[] = {
+      {{u"reach"_s, example("uchastok5.vnx")}, 2, u"Укажите выработку: --working ИМЯ."_s},
+      {{u"suggest"_s, example("uchastok5.vnx"), u"--working"_s, u"нет такой"_s},
+       2,
+       u"В проекте нет выработки \"нет такой\"."_s},
+      {{u"reach"_s, example("uchastok5.vnx"), u"--working"_s, u"Порожняковый штрек"_s, u"--svg"_s,
+        QString()},
+       2,
+       u"Не указан файл для записи графика."_s},
+      {{u"suggest"_s, example("oshibki.vnx"), u"--working"_s, u"Штрек с ошибками"_s},
+       1,
+       u"Исходные данные выработки \"Штрек с ошибками\" содержат ошибки: "_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const CliRun run = cli(c.args + QStringList{u"--db"_s, sampleDatabase()});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
   }
 }
 

@@ -1,0 +1,206 @@
+#include "calc/fan_reach.h"
+
+#include "calc/analysis_texts.h"
+#include "calc/calc_steps.h"
+#include "calc/calc_texts.h"
+#include "calc/working_trial.h"
+#include "ductfan/duct_leakage.h"
+#include "ductfan/fan_database.h"
+#include "ductfan/working_point.h"
+#include "model/errors.h"
+#include "model/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+// Coarse lengths for the picture; the limit is then narrowed between two of
+// them.
+constexpr int kCoarseSamples = 60;
+
+// One working computed again and again with another duct length, each time
+// on a fresh copy of its record.
+class ReachTrial {
+ public:
+  ReachTrial(Project& project, const FanDatabase& database, const CalcSettings& settings,
+             const Doc& base, QString fanName)
+      : project_(project),
+        database_(database),
+        settings_(settings),
+        base_(base),
+        fanName_(std::move(fanName)) {}
+
+  ReachSample at(double length) const;
+
+ private:
+  void computeAt(CalcContext& ctx, ReachSample& sample) const;
+
+  Project& project_;
+  const FanDatabase& database_;
+  const CalcSettings& settings_;
+  const Doc& base_;
+  QString fanName_;
+};
+
+// The face advances by `delta`: the duct and every length measured to the
+// face grow with it; the fan and the mouth stay where they are.
+void advanceFace(Doc& d, double delta) {
+  d.DLINATRUB += delta;
+  d.dlinatupika += delta;
+  if (d.DLINATRUB_OT_UST > 0) d.DLINATRUB_OT_UST += delta;
+  if (d.DLINAVIRAB > 0) d.DLINAVIRAB += delta;
+  if (d.DlinaVirabOtMestaUst > 0) d.DlinaVirabOtMestaUst += delta;
+}
+
+ReachSample ReachTrial::at(double length) const {
+  ReachSample sample;
+  sample.length = length;
+  Doc d = base_;
+  advanceFace(d, length - base_.DLINATRUB);
+  d.DLINATRUB = length;
+  d.Qzpr = 0;
+  Protocol errors;
+  try {
+    runTrial(project_, d, &database_, settings_, errors,
+             [&](CalcContext& ctx) { computeAt(ctx, sample); });
+  } catch (const EDuctTableError& e) {
+    sample.failure = e.message();
+    sample.tablesEnd = true;
+  } catch (const ECalcException& e) {
+    sample.failure = e.message();
+  } catch (const ENoVMPInDB&) {
+    sample.failure = texts::kFanNotInDatabase.toString();
+  } catch (const std::exception&) {
+    sample.failure = texts::kUnknownError.toString();
+  }
+  sample.Qzpr = d.Qzpr;
+  if (sample.failure.isEmpty()) sample.failure = firstError(errors);
+  if (sample.failure.isEmpty() && sample.Qzpr < sample.Qzp)
+    sample.failure = texts::kReachShortOfAir.toString().arg(formatFixed(sample.Qzpr, 2),
+                                                            formatFixed(sample.Qzp, 2));
+  sample.meets = sample.failure.isEmpty();
+  return sample;
+}
+
+// The run's own steps for one working, with the fan the working has chosen.
+void ReachTrial::computeAt(CalcContext& ctx, ReachSample& sample) const {
+  Doc& d = ctx.doc;
+  calcWorkingQuantities(ctx);
+  sample.Qzp = d.Qzp;
+  CubeSpline duct;
+  buildDuctCharacteristic(d, ctx, duct, 3600);
+  CoolerStore fan = selectCoolerForCalculation(database_, fanName_, d.COOLING_SCHEME_CODE);
+  CoolAngleList& curves = fan.NormalCharacter.Angles;
+  if (d.ActiveCoolerAngle < 0 || d.ActiveCoolerAngle >= curves.count())
+    throw ECalcException(texts::kUnknownError.toString(), texts::kFanRow.toString());
+  CubeSpline& curve = curves[d.ActiveCoolerAngle].Spline;
+  curve.build();
+  const std::optional<WorkingPoint> point = findWorkingPoint(duct, curve);
+  if (!point) throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
+  d.Qvr = point->Qvr;
+  d.Hvr = point->Hvr;
+  checkVelocities(ctx);
+}
+
+// The name of the fan kept with the working, as the run looks it up.
+QString keptFanName(const Doc& d) {
+  if (d.Fan.isEmpty())
+    throw ECalcException(texts::kNoFanChosen.toString(), texts::kFanRow.toString());
+  CoolerStore kept;
+  try {
+    kept.loadFromXml(d.CoolerStore);
+  } catch (const ECharacteristicXml& e) {
+    throw ECalcException(texts::kKeptFanUnreadable.toString().arg(d.shtrek, e.message()),
+                         texts::kFanRow.toString());
+  }
+  return kept.Name.isEmpty() ? d.Fan : kept.Name;
+}
+
+}  // namespace
+
+std::optional<double> FanReach::days() const {
+  if (!limit || rate <= 0) return std::nullopt;
+  return advance() / rate;
+}
+
+QStringList FanReach::summary() const {
+  QStringList lines;
+  const QString current = formatShortest(currentLength);
+  if (!limit) {
+    lines << texts::kReachFailsNow.toString().arg(current);
+  } else {
+    const bool fanLimit = firstFailure && !firstFailure->tablesEnd;
+    lines << (fanLimit ? texts::kReachLimit : texts::kReachWholeRange)
+                 .toString()
+                 .arg(formatShortest(*limit), formatShortest(advance()), current);
+    if (fanLimit && days())
+      lines << texts::kReachDays.toString().arg(formatShortest(rate), formatFixed(*days(), 1));
+  }
+  if (firstFailure)
+    lines << texts::kReachWhy.toString().arg(firstFailure->tablesEnd && limit
+                                                 ? texts::kReachTablesEnd.toString()
+                                                 : firstFailure->failure);
+  return lines;
+}
+
+FanReach computeReach(Project& project, const FanDatabase& database, const CalcSettings& settings) {
+  const Doc base = trialRecord(project, settings);
+  const ReachTrial trial(project, database, settings, base, keptFanName(base));
+
+  FanReach reach;
+  reach.working = base.shtrek;
+  reach.currentLength = base.DLINATRUB;
+  reach.step = base.DLINAZVENA > 0 ? base.DLINAZVENA : 10;
+  reach.rate = base.SKOROSTPROVED;
+
+  const double L0 = reach.currentLength;
+  const double s = reach.step;
+  const long links = std::max(0L, std::lround(std::floor((kLongestReachDuct - L0) / s + 1e-9)));
+  const long stride = std::max(1L, (links + kCoarseSamples - 1) / kCoarseSamples);
+
+  // The coarse sweep, up to where the tables end.
+  std::vector<long> at;  // links of each coarse sample
+  for (long n = 0; n <= links || n == 0; n += stride) {
+    reach.samples.push_back(trial.at(L0 + n * s));
+    at.push_back(n);
+    if (reach.samples.back().tablesEnd) break;
+  }
+
+  const auto firstFail = std::find_if(reach.samples.begin(), reach.samples.end(),
+                                      [](const ReachSample& x) { return !x.meets; });
+  if (firstFail == reach.samples.begin()) {
+    reach.firstFailure = *firstFail;
+    return reach;
+  }
+  if (firstFail == reach.samples.end()) {
+    reach.limit = reach.samples.back().length;
+    return reach;
+  }
+  // Narrowed to one step between the last coarse length that meets and the
+  // first that does not.
+  const size_t f = static_cast<size_t>(firstFail - reach.samples.begin());
+  long lo = at[f - 1], hi = at[f];
+  ReachSample failing = *firstFail;
+  std::vector<ReachSample> narrowed;
+  while (hi - lo > 1) {
+    const long mid = lo + (hi - lo) / 2;
+    ReachSample sample = trial.at(L0 + mid * s);
+    if (sample.meets) {
+      lo = mid;
+    } else {
+      hi = mid;
+      failing = sample;
+    }
+    narrowed.push_back(std::move(sample));
+  }
+  reach.limit = L0 + lo * s;
+  reach.firstFailure = failing;
+  reach.samples.insert(reach.samples.end(), narrowed.begin(), narrowed.end());
+  std::stable_sort(reach.samples.begin(), reach.samples.end(),
+                   [](const ReachSample& a, const ReachSample& b) { return a.length < b.length; });
+  return reach;
+}
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+#include "calc/working_trial.h"
+
+#include "calc/analysis_texts.h"
+#include "calc/calc_steps.h"
+#include "model/doc_row.h"
+#include "model/errors.h"
+
+namespace vx {
+
+Doc trialRecord(Project& project, const CalcSettings& settings) {
+  project.table().postPending();
+  if (!project.currentIsWorking())
+    throw ECalcException(texts::kNoWorkingFocused.toString(), QString());
+  Protocol errors;
+  Doc d;
+  runTrial(project, d, nullptr, settings, errors, checkParams);
+  if (errors.errorCount() > 0) {
+    const ProtocolEntry* first = nullptr;
+    for (const ProtocolEntry& e : errors.entries())
+      if (e.link && !first) first = &e;
+    throw ECalcException(
+        texts::kWorkingDataErrors.toString().arg(project.text(Field::shtrek), first->text),
+        first->link->row);
+  }
+  rowToDoc(project, d);
+  return d;
+}
+
+void runTrial(Project& project, Doc& d, const FanDatabase* fans, const CalcSettings& settings,
+              Protocol& errors, const std::function<void(CalcContext&)>& steps) {
+  CalcContext ctx(project, errors, d);
+  ctx.fans = fans;
+  ctx.settings = settings;
+  ctx.storeSeamResults = false;
+  steps(ctx);
+}
+
+QString firstError(const Protocol& errors) {
+  for (const ProtocolEntry& e : errors.entries())
+    if (e.link) return e.text;
+  return QString();
+}
+
+}  // namespace vx
