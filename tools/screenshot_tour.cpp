@@ -8,14 +8,15 @@
 #include "model/shearer_table.h"
 #include "reports/formula_fonts.h"
 #include "ui/documents_panel.h"
-#include "ui/help_service.h"
+#include "ui/fan_analysis_commands.h"
 #include "ui/fan_database_dialog.h"
+#include "ui/help_service.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
-#include "ui/seams_dialog.h"
-#include "ui/shearers_dialog.h"
 #include "ui/parameter_grid.h"
 #include "ui/qt_translations.h"
+#include "ui/seams_dialog.h"
+#include "ui/shearers_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,8 +55,8 @@ void settle(int ms = 400) {
 // What the display shows of the window, frame included where there is one.
 void shoot(QWidget* window, const QString& name) {
   const QRect frame = window->frameGeometry();
-  const QPixmap picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                                       frame.height());
+  const QPixmap picture =
+      window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
   const QString file = QDir(outDir).filePath(name + suffix + u".png"_s);
   if (picture.isNull() || !picture.save(file)) {
     std::fprintf(stderr, "не удалось сохранить %s\n", qPrintable(file));
@@ -189,11 +190,17 @@ int main(int argc, char** argv) {
   }
   if (crossCut != 0) {
     window.project().table().setCurrent(crossCut);
-    shootDialog(new vx::ui::FanDatabaseDialog(window.settings().coolerEdit, window.project(),
-                                              &window),
-                u"dialog-fans-selection"_s);
+    shootDialog(
+        new vx::ui::FanDatabaseDialog(window.settings().coolerEdit, window.project(), &window),
+        u"dialog-fans-selection"_s);
     window.project().table().cancel();
     shootDialog(new vx::ui::SeamsDialog(window.project(), store, &window), u"dialog-seams"_s);
+  }
+
+  // How far the fan of a working reaches, as the menu "Расчет" shows it.
+  if (const vx::RowKey drive = window.project().table().findByName(u"Порожняковый штрек"_s)) {
+    window.project().table().setCurrent(drive);
+    shootModal([&window] { window.analysis().reachAction().trigger(); }, u"dialog-reach"_s);
   }
 
   // The grid of a working of each kind, every category open, in a panel of

@@ -16,6 +16,11 @@ inline constexpr QStringView kNoSuggestions =
     u"Ни один вентилятор базы данных не обеспечивает требуемую подачу на этом трубопроводе.";
 
 inline constexpr QStringView kStabilityColumn = u"Устойчивость";
+// Beside an unstable working point on the fan chart.
+inline constexpr QStringView kUnstableMark = u"неустойчиво";
+// Under the suggestions when the chosen one changes the working's scheme.
+inline constexpr QStringView kSchemeWillChange =
+    u"Схема соединения ВМП изменится: %1 вместо %2 (будет записана при вставке).";
 inline constexpr QStringView kYes = u"да";
 inline constexpr QStringView kNo = u"нет";
 // The note under the protocol: its heading, then one line per working:

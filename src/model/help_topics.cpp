@@ -102,9 +102,9 @@ constexpr NamedTopic kCategoryTopics[] = {
     {u"СО2", 111},
 };
 
-constexpr HelpTopic kControlTopics[] = {kHelpMainWindow, kHelpTree,     kHelpGrid,
-                                        kHelpProtocol,   kHelpPreviews, kHelpOpenDialog,
-                                        kHelpSaveDialog, kHelpOptions,  kHelpFanDatabase};
+constexpr HelpTopic kControlTopics[] = {
+    kHelpMainWindow, kHelpTree,       kHelpGrid,    kHelpProtocol,    kHelpPreviews,
+    kHelpOpenDialog, kHelpSaveDialog, kHelpOptions, kHelpFanDatabase, kHelpFanAnalysis};
 
 }  // namespace
 

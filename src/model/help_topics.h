@@ -22,6 +22,8 @@ enum HelpTopic : int {
   kHelpSaveDialog = 171,
   kHelpOptions = 159,
   kHelpFanDatabase = 1257,
+  // Fan suggestions, the stability of working points, the reach of a fan.
+  kHelpFanAnalysis = 1258,
 };
 
 // The page of a grid row; kHelpNone for a row without its own page.

@@ -35,6 +35,8 @@ class Project : public QObject, private TableEvents {
   int nextId() const { return nextId_; }
   int takeNextId() { return nextId_++; }
   void raiseNextId(int atLeast);
+  // Puts back a remembered value (undoing a step); nothing else lowers it.
+  void restoreNextId(int nextId) { nextId_ = nextId; }
 
   // The project's identifier: a braced upper-case GUID.
   const QString& projectGuid() const { return projectGuid_; }
@@ -86,6 +88,11 @@ class Project : public QObject, private TableEvents {
   void captionRefreshRequested();
   void bulkUpdateStarted();
   void bulkUpdateFinished();
+  // A seam was stored, removed or started.
+  void seamsChanged();
+  // The whole content was replaced by a new or an opened project (its
+  // history starts over).
+  void contentReplaced();
 
  private:
   void onNewRecord() override;

@@ -42,6 +42,7 @@ bool ProjectSession::newProject() {
   project_.reset();
   if (hooks_.clearPreviews) hooks_.clearPreviews();
   fileName_.clear();
+  Q_EMIT project_.contentReplaced();
   Q_EMIT project_.captionRefreshRequested();
   return true;
 }
@@ -82,6 +83,7 @@ bool ProjectSession::openProject(const QString& fileName) {
     project_.setModified(false);
     Q_EMIT project_.gridRowsRefreshRequested();
   }
+  Q_EMIT project_.contentReplaced();
   Q_EMIT project_.captionRefreshRequested();
   return !failed;
 }

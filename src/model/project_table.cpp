@@ -157,6 +157,20 @@ void ProjectTable::deleteCurrent() {
   if (next != 0) events_.afterScroll(next);
 }
 
+void ProjectTable::putRow(RowKey key, std::vector<QVariant> values) {
+  Q_ASSERT(state_ == EditState::Browse);
+  values.resize(kFieldCount);
+  rows_[key] = std::move(values);
+  // A restored key is never handed out again.
+  if (nextKey_ <= key) nextKey_ = key + 1;
+}
+
+void ProjectTable::dropRow(RowKey key) {
+  Q_ASSERT(state_ == EditState::Browse);
+  rows_.erase(key);
+  if (current_ == key) current_ = 0;
+}
+
 QVariant ProjectTable::toColumnValue(Field field, const QVariant& value) {
   if (!value.isValid() || value.isNull()) return {};
   const FieldInfo& info = fieldInfo(field);

@@ -85,6 +85,13 @@ class ProjectTable {
   // The value a column stores for the given value.
   static QVariant toColumnValue(Field field, const QVariant& value);
 
+  // Raw access for putting back a remembered state: no events, no rules, and
+  // only while no edit is pending. The caller keeps the name index.
+  using StoredRows = std::map<RowKey, std::vector<QVariant>>;
+  const StoredRows& storedRows() const { return rows_; }
+  void putRow(RowKey key, std::vector<QVariant> values);
+  void dropRow(RowKey key);
+
  private:
   using Row = std::vector<QVariant>;
   bool lessInOrder(RowKey a, RowKey b) const;

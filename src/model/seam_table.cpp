@@ -43,6 +43,7 @@ void SeamTable::clear() {
 void SeamTable::changed() {
   project_.setModified(true);
   project_.setCalculated(false);
+  Q_EMIT project_.seamsChanged();
 }
 
 SeamKey SeamTable::append(int parentId) {
@@ -155,6 +156,19 @@ void SeamTable::setValue(SeamKey key, BedField field, const QVariant& value) {
   else
     changed();
   for (const Rule& rule : rules_) rule(*this, key, field);
+}
+
+void SeamTable::putRow(SeamKey key, std::vector<QVariant> values) {
+  Q_ASSERT(state_ == EditState::Browse);
+  values.resize(kBedFieldCount);
+  rows_[key] = std::move(values);
+  // A restored key is never handed out again.
+  if (nextKey_ <= key) nextKey_ = key + 1;
+}
+
+void SeamTable::dropRow(SeamKey key) {
+  Q_ASSERT(state_ == EditState::Browse);
+  rows_.erase(key);
 }
 
 Bed SeamTable::load(SeamKey key) const {

@@ -78,6 +78,13 @@ class SeamTable {
 
   Project& project() { return project_; }
 
+  // Raw access for putting back a remembered state: no change reactions,
+  // and only while no seam is in the buffer.
+  using StoredRows = std::map<SeamKey, std::vector<QVariant>>;
+  const StoredRows& storedRows() const { return rows_; }
+  void putRow(SeamKey key, std::vector<QVariant> values);
+  void dropRow(SeamKey key);
+
  private:
   using Row = std::vector<QVariant>;
   void changed();

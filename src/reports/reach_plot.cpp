@@ -64,7 +64,7 @@ void paintReachPlot(QPainter& painter, const QRectF& area, const FanReach& reach
     qHi = std::max({qHi, s.Qzp, s.Qzpr});
     lHi = std::max(lHi, s.length);
   }
-  Axis x = axisOver(lLo, lHi, 8, false);
+  Axis x = axisOver(lLo, lHi, 10, false);
   Axis y = axisOver(qLo, qHi * 1.08, 6, true);
 
   // Room for the title and legend above, the labels left and below.

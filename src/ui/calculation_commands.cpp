@@ -12,11 +12,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vx::ui {
 
-CalculationCommands::CalculationCommands(Project& project, Doc& record, Protocol& protocol,
-                                         WidgetPrompts& prompts, const AppSettings& settings,
-                                         DocumentsPanel& documents, QObject* parent)
+CalculationCommands::CalculationCommands(Project& project, ProjectHistory& history, Doc& record,
+                                         Protocol& protocol, WidgetPrompts& prompts,
+                                         const AppSettings& settings, DocumentsPanel& documents,
+                                         QObject* parent)
     : QObject(parent),
       project_(project),
+      history_(history),
       record_(record),
       protocol_(protocol),
       prompts_(prompts),
@@ -63,6 +65,9 @@ void CalculationCommands::calculate() {
   hooks.prepareProjectDocument = [this] { prepareDocument(); };
   hooks.fanCache = &fans_;
   try {
+    // A value still being typed is a step of its own, before the run's.
+    project_.table().postPending();
+    const ProjectHistory::Step step(history_, step_names::kCalculation.toString());
     runCalculation(project_, protocol_, record_, prompts_, hooks, CalcPipeline{},
                    calcSettingsFrom(settings_.coolerEdit));
   } catch (const Error& e) {
@@ -86,8 +91,8 @@ void CalculationCommands::prepareDocument() {
 void CalculationCommands::clearAll() {
   summaries_.clear();
   projectDocument_.clear();
-  for (auto tab : {DocumentsPanel::ProjectTab, DocumentsPanel::InputTab,
-                   DocumentsPanel::ResultsTab})
+  for (auto tab :
+       {DocumentsPanel::ProjectTab, DocumentsPanel::InputTab, DocumentsPanel::ResultsTab})
     documents_.preview(tab).clear();
 }
 

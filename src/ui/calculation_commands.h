@@ -4,6 +4,7 @@
 #include "ductfan/fan_folder_cache.h"
 #include "model/app_settings.h"
 #include "model/doc.h"
+#include "model/project_history.h"
 #include "reports/project_document.h"
 #include "reports/summary_reports.h"
 
@@ -24,9 +25,9 @@ class CalculationCommands : public QObject {
   Q_OBJECT
 
  public:
-  CalculationCommands(Project& project, Doc& record, Protocol& protocol, WidgetPrompts& prompts,
-                      const AppSettings& settings, DocumentsPanel& documents,
-                      QObject* parent = nullptr);
+  CalculationCommands(Project& project, ProjectHistory& history, Doc& record, Protocol& protocol,
+                      WidgetPrompts& prompts, const AppSettings& settings,
+                      DocumentsPanel& documents, QObject* parent = nullptr);
 
   // "Расчет" (F9) and "Проект установки".
   QAction& calculateAction() const { return *calculate_; }
@@ -51,6 +52,7 @@ class CalculationCommands : public QObject {
 
  private:
   Project& project_;
+  ProjectHistory& history_;
   Doc& record_;
   Protocol& protocol_;
   WidgetPrompts& prompts_;

@@ -130,13 +130,12 @@ void DocumentsPanel::setCurrentTab(Tab tab) {
   tabs_->setCurrentIndex(tab);
 }
 
-void DocumentsPanel::addLeadingActions(const QList<QAction*>& actions) {
+void DocumentsPanel::addLeadingActions(const QList<QAction*>& actions, Qt::ToolButtonStyle style) {
   QAction* first = bar_->actions().value(0);
   for (QAction* action : actions) {
     bar_->insertAction(first, action);
-    // The run and the document are the panel's main commands: their names show.
     if (auto* button = qobject_cast<QToolButton*>(bar_->widgetForAction(action)))
-      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setToolButtonStyle(style);
   }
   bar_->insertSeparator(first);
 }

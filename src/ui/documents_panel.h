@@ -36,8 +36,10 @@ class DocumentsPanel : public QWidget {
   QMenu& exportMenu() const { return *exportMenu_; }
 
   // Commands of the window that lead the toolbar (the run and the
-  // document), before the preview's own.
-  void addLeadingActions(const QList<QAction*>& actions);
+  // document, shown by name; undo and redo, by icon), before the ones
+  // added earlier and the preview's own.
+  void addLeadingActions(const QList<QAction*>& actions,
+                         Qt::ToolButtonStyle style = Qt::ToolButtonTextOnly);
 
   // The buttons of the toolbar, by their hints: "Увеличить", "Уменьшить",
   // "Страница целиком", … (for the main window's own and for tests).

@@ -1,11 +1,16 @@
 #include "ui/fan_database_dialog.h"
 
+#include "calc/analysis_texts.h"
+#include "calc/calc_settings.h"
 #include "ductfan/fan_editing.h"
 #include "ductfan/fan_files.h"
+#include "ductfan/fan_stability.h"
 #include "ductfan/working_point.h"
 #include "model/errors.h"
 #include "model/help_topics.h"
 #include "model/project.h"
+#include "ui/fan_curve_transfer.h"
+#include "ui/fan_suggestion_list.h"
 #include "ui/help_service.h"
 
 #include <QButtonGroup>
@@ -143,6 +148,7 @@ FanDatabaseDialog::FanDatabaseDialog(const CoolerEditProperties& settings, Proje
   const int curve = table.value(Field::ActiveCoolerAngle).toInt();
   setCurrentCurve(found >= 0 && family() && curve >= 0 && curve < family()->Angles.count() ? curve
                                                                                            : -1);
+  fillSuggestions();
 }
 
 FanDatabaseDialog::~FanDatabaseDialog() = default;
@@ -222,11 +228,39 @@ void FanDatabaseDialog::build() {
                                             QAbstractItemView::AnyKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
   pointGrid_->setItemDelegate(new NumberDelegate(pointGrid_));
+  pointGrid_->setObjectName(u"PointGrid"_s);
   left->addWidget(pointGrid_, 1);
+  FanCurveTransfer::Hooks hooks;
+  hooks.fan = [this] { return fan(); };
+  hooks.currentCurve = [this] { return currentCurve(); };
+  hooks.units = [this] {
+    return CurveUnits{shownQ(1), shownH(1), qDims_->checkedButton()->text(),
+                      hDims_->checkedButton()->text()};
+  };
+  hooks.curvesChanged = [this](int curve) {
+    showFan();
+    setCurrentCurve(curve);
+  };
+  hooks.pointsChanged = [this] {
+    hotPoint_ = -1;
+    showPoints();
+    redraw();
+  };
+  transfer_ = new FanCurveTransfer(this, pointGrid_, editing, std::move(hooks));
+  auto* transferRow = new QHBoxLayout;
+  transferRow->addWidget(transfer_->exportButton());
+  transferRow->addWidget(transfer_->importButton());
+  left->addLayout(transferRow);
 
   // The chart and its controls.
   pages_ = new QTabWidget;
   body->addWidget(pages_, 1);
+  if (!editing) {
+    suggestions_ = new FanSuggestionList;
+    suggestions_->setMinimumWidth(330);
+    body->addWidget(suggestions_);
+    connect(suggestions_, &FanSuggestionList::chosen, this, &FanDatabaseDialog::takeSuggestion);
+  }
   auto* chartPage = new QWidget;
   auto* chartLayout = new QVBoxLayout(chartPage);
   auto* chartRow = new QHBoxLayout;
@@ -512,7 +546,8 @@ void FanDatabaseDialog::showPoints() {
       pointGrid_->setItem(i, 0, new QTableWidgetItem(number(shownQ(s->getX(i)))));
       pointGrid_->setItem(i, 1, new QTableWidgetItem(number(shownH(s->getY(i)))));
     }
-  pointGrid_->setEnabled(s && s->count() > 0);
+  // An empty curve's grid stays open when editing: its points come pasted.
+  pointGrid_->setEnabled(s && (s->count() > 0 || !isSelection()));
   if (s && keep >= 0 && keep < s->count()) pointGrid_->setCurrentCell(keep, 0);
   filling_ = false;
 }
@@ -531,6 +566,7 @@ void FanDatabaseDialog::updateButtons() {
   lbAngle_->setEnabled(hasFan);
   edAngle_->setEnabled(hasFan);
   edRotSpeed_->setEnabled(hasFan);
+  if (transfer_) transfer_->update();
 }
 
 void FanDatabaseDialog::redraw() {
@@ -600,6 +636,28 @@ void FanDatabaseDialog::paintChart(QPainter& painter, const QRect& rect) {
     chart.selectedPoint = pointGrid_->currentRow();
   }
   geometry_ = drawFanChart(painter, rect, chart, shown);
+  if (isSelection()) markUnstablePoint(painter);
+}
+
+// A working point left of the curve's pressure maximum is ringed in red.
+void FanDatabaseDialog::markUnstablePoint(QPainter& painter) {
+  const CubeSpline* s = curveSpline();
+  if (!duct_ || !s || !s->built() || !geometry_.scaled()) return;
+  const auto [q, h] = intersectSplines(&*duct_, s);
+  if (q <= 0 || stabilityAt(*s, q).stable) return;
+  const QPoint at = geometry_.pixelOf(q, h);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(200, 0, 0), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(at, 8, 8);
+  const QString mark = texts::kUnstableMark.toString();
+  const QFontMetrics metrics(painter.font());
+  const int width = metrics.horizontalAdvance(mark) + 4;
+  const int x = at.x() + 12 + width < geometry_.right ? at.x() + 12 : at.x() - 12 - width;
+  painter.drawText(QRect(x, at.y() - metrics.height() - 6, width, metrics.height()),
+                   Qt::AlignCenter, mark);
+  painter.restore();
 }
 
 void FanDatabaseDialog::chartMouseMove(QPoint at, Qt::MouseButtons buttons) {
@@ -976,7 +1034,44 @@ void FanDatabaseDialog::accept() {
   chart.schemeCode = schemeCode_;
   chart.onlySelected = onlySelect_->isChecked();
   writeFanChoice(*project_, makeFanChoice(*f, currentCurve(), chart));
+  // A suggestion of another scheme was taken: the fan is kept scaled to it.
+  if (schemeCode_ != project_->integer(Field::COOLING_SCHEME_CODE))
+    project_->table().setValue(Field::COOLING_SCHEME_CODE, schemeCode_);
   QDialog::accept();
+}
+
+// ---- suggestions ------------------------------------------------------------------
+
+void FanDatabaseDialog::fillSuggestions() {
+  if (!suggestions_) return;
+  // The fans as the folder has them: each scheme scales them its own way.
+  FanDatabase unscaled(database_.folder());
+  unscaled.reload({});
+  try {
+    suggestions_->setSuggestions(
+        suggestFansForWorking(*project_, unscaled, calcSettingsFrom(settings_)));
+  } catch (const Error& e) {
+    suggestions_->setMessage(e.message());
+  }
+}
+
+void FanDatabaseDialog::takeSuggestion(const FanSuggestion& suggestion) {
+  const int working = project_->integer(Field::COOLING_SCHEME_CODE);
+  if (suggestion.scheme != schemeCode_) {
+    schemeCode_ = suggestion.scheme;
+    database_.reload({});
+    for (CoolerStore& f : database_.fans())
+      for (int i = 0; i < f.NormalCharacter.Angles.count(); ++i)
+        f.NormalCharacter.Angles[i].Spline.build();
+    scaleDatabaseToScheme(database_, schemeCode_);
+  }
+  suggestions_->setSchemeNote(
+      schemeCode_ == working ? QString()
+                             : texts::kSchemeWillChange.toString().arg(schemeCode_).arg(working));
+  const int index = database_.indexOfName(suggestion.fan);
+  if (index < 0) return;
+  setCurrentFan(index);
+  setCurrentCurve(suggestion.curve);
 }
 
 }  // namespace vx::ui

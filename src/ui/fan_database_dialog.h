@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/fan_suggestions.h"
 #include "ductfan/cube_spline.h"
 #include "ductfan/fan_chart.h"
 #include "ductfan/fan_database.h"
@@ -30,6 +31,8 @@ class Project;
 namespace vx::ui {
 
 class FanChartView;
+class FanSuggestionList;
+class FanCurveTransfer;
 
 // The fan database window. Editing: fans, blade angles and curve points of
 // the database folder, saved together with OK. Selection: a fan and blade
@@ -63,6 +66,9 @@ class FanDatabaseDialog : public QDialog {
   QString coordinateText() const;
   QString crossingText() const;
   QPushButton* okButton() const { return ok_; }
+  FanSuggestionList* suggestionList() const { return suggestions_; }
+  int schemeCode() const { return schemeCode_; }
+  FanCurveTransfer* curveTransfer() const { return transfer_; }
 
   void accept() override;
 
@@ -76,6 +82,10 @@ class FanDatabaseDialog : public QDialog {
   void updateButtons();
   void updateOperatingPoints();
   void redraw();
+  // Selection: the fans that would do, and one of them taken.
+  void fillSuggestions();
+  void takeSuggestion(const FanSuggestion& suggestion);
+  void markUnstablePoint(QPainter& painter);
 
   void addFan();
   void renameFan();
@@ -148,6 +158,8 @@ class FanDatabaseDialog : public QDialog {
   QLabel *q1Unit_ = nullptr, *q2Unit_ = nullptr, *h1Unit_ = nullptr, *h2Unit_ = nullptr;
   QButtonGroup *qDims_ = nullptr, *hDims_ = nullptr;
   QPushButton *ok_ = nullptr, *cancel_ = nullptr;
+  FanCurveTransfer* transfer_ = nullptr;
+  FanSuggestionList* suggestions_ = nullptr;
 };
 
 // The 560 × 297 chart of the window.

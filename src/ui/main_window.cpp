@@ -6,6 +6,8 @@
 #include "ui/calculation_commands.h"
 #include "ui/document_output.h"
 #include "ui/documents_panel.h"
+#include "ui/edit_commands.h"
+#include "ui/fan_analysis_commands.h"
 #include "ui/fan_database_dialog.h"
 #include "ui/file_commands.h"
 #include "ui/help_service.h"
@@ -15,6 +17,7 @@
 #include "ui/protocol_model.h"
 #include "ui/seams_dialog.h"
 #include "ui/shearers_dialog.h"
+#include "ui/stability_note.h"
 #include "ui/tree_panel.h"
 #include "ui/window_layout.h"
 
@@ -71,6 +74,7 @@ MainWindow::~MainWindow() {
   delete calculation_;
   delete documents_;
   delete protocolModel_;
+  delete analysis_;
 }
 
 QDockWidget* MainWindow::addPanel(const QString& objectName, const QString& caption,
@@ -89,10 +93,13 @@ void MainWindow::buildPanels() {
   connect(documents_, &DocumentsPanel::failed, this, &MainWindow::showError);
   output_ = new DocumentOutput(*this, *documents_);
   connect(output_, &DocumentOutput::failed, this, &MainWindow::showError);
-  calculation_ = new CalculationCommands(project_, record_, protocol_, prompts_, settings_,
-                                         *documents_, this);
+  calculation_ = new CalculationCommands(project_, history_, record_, protocol_, prompts_,
+                                         settings_, *documents_, this);
   connect(calculation_, &CalculationCommands::failed, this, &MainWindow::showError);
   documents_->addLeadingActions(calculation_->toolbarActions());
+  edits_ = new EditCommands(history_, *this);
+  connect(edits_, &EditCommands::failed, this, &MainWindow::showError);
+  documents_->addLeadingActions(edits_->toolbarActions(), Qt::ToolButtonIconOnly);
 
   tree_ = new TreePanel(project_, commands_, this);
   connect(tree_, &TreePanel::failed, this, &MainWindow::showError);
@@ -119,8 +126,22 @@ void MainWindow::buildPanels() {
   });
   connect(&protocol_, &Protocol::entryAdded, protocolList_,
           [this] { protocolList_->scrollToBottom(); });
+  // The note on unstable working points sits under the protocol, not in it.
+  auto* protocolPanel = new QWidget(this);
+  auto* protocolLayout = new QVBoxLayout(protocolPanel);
+  protocolLayout->setContentsMargins(0, 0, 0, 0);
+  protocolLayout->setSpacing(0);
+  protocolLayout->addWidget(protocolList_, 1);
+  stabilityNote_ = new StabilityNote(project_, protocolPanel);
+  protocolLayout->addWidget(stabilityNote_);
   protocolDock_ =
-      addPanel(u"dpProtocol"_s, u"Протокол расчета"_s, protocolList_, Qt::BottomDockWidgetArea);
+      addPanel(u"dpProtocol"_s, u"Протокол расчета"_s, protocolPanel, Qt::BottomDockWidgetArea);
+
+  analysis_ = new FanAnalysisCommands(
+      project_, settings_, *this, [this] { return busy(); }, this);
+  connect(analysis_, &FanAnalysisCommands::failed, this, &MainWindow::showError);
+  tree_->view().setContextMenuPolicy(Qt::ActionsContextMenu);
+  tree_->view().addAction(&analysis_->reachAction());
   resizeDocks({treeDock_}, {380}, Qt::Horizontal);
   resizeDocks({protocolDock_}, {130}, Qt::Vertical);
 }
@@ -144,10 +165,16 @@ void MainWindow::buildMenus() {
   file->addSeparator();
   file->addAction(u"В&ыход"_s, this, &QWidget::close);
 
+  QMenu* edit = menuBar()->addMenu(u"&Правка"_s);
+  edit->addAction(&edits_->undoAction());
+  edit->addAction(&edits_->redoAction());
+
   QMenu* calc = menuBar()->addMenu(u"Расчет"_s);
   calc->addAction(&calculation_->calculateAction());
   calc->addAction(&calculation_->documentAction());
   calc->addAction(u"Редактировать страницу"_s, output_, &DocumentOutput::editPage);
+  calc->addSeparator();
+  calc->addAction(&analysis_->reachAction());
 
   QMenu* view = menuBar()->addMenu(u"&Вид"_s);
   for (QDockWidget* dock : {treeDock_, sourceDock_, protocolDock_})

@@ -3,6 +3,7 @@
 #include "calc/protocol.h"
 #include "model/app_settings.h"
 #include "model/project_commands.h"
+#include "model/project_history.h"
 #include "model/project_session.h"
 #include "model/shearer_table.h"
 #include "ui/widget_prompts.h"
@@ -18,11 +19,14 @@ namespace vx::ui {
 class CalculationCommands;
 class DocumentOutput;
 class DocumentsPanel;
+class EditCommands;
+class FanAnalysisCommands;
 class FileCommands;
 class HelpService;
 class LookAndFeel;
 class ParameterGrid;
 class ProtocolModel;
+class StabilityNote;
 class TreePanel;
 
 // The main window. It owns the project, the working record, the protocol
@@ -42,6 +46,7 @@ class MainWindow : public QMainWindow {
   Protocol& protocol() { return protocol_; }
   ProjectSession& session() { return session_; }
   ProjectCommands& commands() { return commands_; }
+  ProjectHistory& history() { return history_; }
   WidgetPrompts& prompts() { return prompts_; }
   // A calculation or a document is being prepared: the project must not
   // change under it.
@@ -54,6 +59,9 @@ class MainWindow : public QMainWindow {
   QListView& protocolList() const { return *protocolList_; }
   HelpService& help() const { return *help_; }
   FileCommands& files() const { return *files_; }
+  EditCommands& edits() const { return *edits_; }
+  FanAnalysisCommands& analysis() const { return *analysis_; }
+  StabilityNote& stabilityNote() const { return *stabilityNote_; }
 
   // The commands of the menus.
   bool openFile(const QString& fileName);
@@ -84,6 +92,8 @@ class MainWindow : public QMainWindow {
   QSettings& store_;
   AppSettings settings_;
   Project project_;
+  // Every change of the project, automation's included, for undo and redo.
+  ProjectHistory history_{project_};
   Doc record_;
   Protocol protocol_;
   WidgetPrompts prompts_{this};
@@ -95,12 +105,15 @@ class MainWindow : public QMainWindow {
   CalculationCommands* calculation_ = nullptr;
   DocumentOutput* output_ = nullptr;
   FileCommands* files_ = nullptr;
+  EditCommands* edits_ = nullptr;
+  FanAnalysisCommands* analysis_ = nullptr;
   HelpService* help_ = nullptr;
   LookAndFeel* look_ = nullptr;
   TreePanel* tree_ = nullptr;
   ParameterGrid* grid_ = nullptr;
   ProtocolModel* protocolModel_ = nullptr;
   QListView* protocolList_ = nullptr;
+  StabilityNote* stabilityNote_ = nullptr;
   QDockWidget* treeDock_ = nullptr;
   QDockWidget* sourceDock_ = nullptr;
   QDockWidget* protocolDock_ = nullptr;

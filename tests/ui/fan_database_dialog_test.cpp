@@ -1,9 +1,13 @@
 #include "ui/fan_database_dialog.h"
 
+#include "calc/calculation_run.h"
+#include "calc/derived_inputs.h"
 #include "ductfan/fan_editing.h"
 #include "ductfan/fan_files.h"
 #include "model/project_rules.h"
 #include "support/project_fixture.h"
+#include "support/reference_workings.h"
+#include "ui/fan_suggestion_list.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +266,105 @@ TEST_F(FanSelectionDialogTest, WindowsInBothModesArePictured) {
   show(empty);
   EXPECT_FALSE(empty.okButton() == nullptr);
   empty.grab().save(QStringLiteral(VX_ARTEFACTS "/dialog-fans-empty.png"));
+}
+
+// A computed heading whose duty the sample fans meet in several ways.
+class FanSuggestionDialogTest : public FanDatabaseDialogTest {
+ protected:
+  void SetUp() override {
+    FanDatabaseDialogTest::SetUp();
+    installCalculationRules(project);
+    addNamed(NewRowKind::Working, u"Штрек"_s);
+    project.table().edit();
+    test::enterFittingDrive(project.table(), u"Демо-8"_s, 2);
+    project.table().post();
+  }
+  bool run() {
+    Protocol protocol;
+    Doc doc;
+    CalcSettings calc;
+    calc.fanDatabaseFolder = dir.path();
+    prompts.answers = {Answer::No};
+    return runCalculation(project, protocol, doc, prompts, {}, {}, calc).success;
+  }
+};
+
+// Taking a suggestion of another scheme rescales the fans to it, and the
+// inserted choice computes to the point the list promised.
+TEST_F(FanSuggestionDialogTest, ASuggestionTakenIsWhatTheRunComputes) {
+  FanDatabaseDialog dialog(settings, project);
+  show(dialog);
+  FanSuggestionList* list = dialog.suggestionList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(list->suggestions().empty());
+  int row = 0;
+  while (row < static_cast<int>(list->suggestions().size()) &&
+         list->suggestions()[static_cast<size_t>(row)].scheme == 1)
+    ++row;
+  ASSERT_LT(row, static_cast<int>(list->suggestions().size())) << "a scheme of several fans";
+  const FanSuggestion taken = list->suggestions()[static_cast<size_t>(row)];
+  list->table().setCurrentCell(row, 0);
+  EXPECT_EQ(dialog.schemeCode(), taken.scheme);
+  EXPECT_EQ(dialog.database().fans()[dialog.currentFan()].Name, taken.fan);
+  EXPECT_EQ(dialog.currentCurve(), taken.curve);
+  dialog.okButton()->click();
+  project.table().post();
+  EXPECT_EQ(project.table().value(Field::COOLING_SCHEME_CODE).toInt(), taken.scheme);
+  EXPECT_EQ(project.table().value(Field::Fan).toString(), taken.fan);
+
+  ASSERT_TRUE(run());
+  EXPECT_EQ(project.table().value(Field::Qvr).toDouble(), taken.Qvr);
+  EXPECT_EQ(project.table().value(Field::Hvr).toDouble(), taken.Hvr);
+}
+
+TEST_F(FanSuggestionDialogTest, AWorkingThatCannotBeComputedSaysWhy) {
+  project.table().edit();
+  project.table().setValue(Field::TIPTRUB, QString());
+  project.table().post();
+  FanDatabaseDialog dialog(settings, project);
+  show(dialog);
+  EXPECT_TRUE(dialog.suggestionList()->suggestions().empty());
+  bool told = false;
+  for (QLabel* label : dialog.suggestionList()->findChildren<QLabel*>())
+    told |= label->isVisible() && label->text().startsWith(u"Исходные данные выработки"_s);
+  EXPECT_TRUE(told);
+}
+
+// A fan rising to 260 mm at 6 m³/s: on a steep duct it works left of that
+// maximum, on a flat one right of it.
+TEST_F(FanDatabaseDialogTest, AnUnstableWorkingPointIsRinged) {
+  CoolerStore humped;
+  humped.Name = u"Горб"_s;
+  humped.NormalCharacter.setLimit(2, 10);
+  humped.NormalCharacter.setLimit(3, 1);
+  humped.NormalCharacter.setLimit(5, 300);
+  humped.NormalCharacter.setLimit(6, 50);
+  CoolAngle& curve = humped.NormalCharacter.Angles[humped.NormalCharacter.Angles.addAngle(0)];
+  for (double q = 3; q <= 8; q += 0.25) curve.Spline.addPoint(q, 260 - 10 * (q - 6) * (q - 6));
+  saveFanFile(humped, folder);
+
+  const auto ringPixels = [&](double steepness) {
+    project.reset();
+    addNamed(NewRowKind::Working, u"Штрек"_s);
+    project.table().edit();
+    project.table().setValue(Field::Fan, humped.Name);
+    project.table().setValue(Field::CoolerStore, humped.saveToXml());
+    project.table().setValue(Field::ActiveCoolerAngle, 0);
+    CubeSpline duct;
+    for (double q = 0.25; q <= 10; q += 0.25) duct.addPoint(q, steepness * q * q);
+    project.table().setValue(Field::PIPE_CHAR, duct.saveToXml());
+    project.table().post();
+    FanDatabaseDialog dialog(settings, project);
+    show(dialog);
+    const QImage chart = dialog.chartView()->grab().toImage();
+    int ring = 0;
+    for (int y = 0; y < chart.height(); ++y)
+      for (int x = 0; x < chart.width(); ++x) ring += chart.pixel(x, y) == qRgb(200, 0, 0);
+    if (steepness > 8) chart.save(QStringLiteral(VX_ARTEFACTS "/fan_chart_unstable_point.png"));
+    return ring;
+  };
+  EXPECT_GT(ringPixels(10), 10) << "meets the curve at 5 m³/s";
+  EXPECT_EQ(ringPixels(5), 0) << "meets it at 7.05 m³/s";
 }
 
 }  // namespace
