@@ -137,6 +137,16 @@ bool focusWorking(Project& project, const QString& name, QTextStream& err) {
   return true;
 }
 
+bool openNamedWorking(ComputedProject& opened, const QCommandLineParser& parser,
+                      const QCommandLineOption& working, QTextStream& err) {
+  const QString name = parser.value(working);
+  if (name.isEmpty()) {
+    err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
+    return false;
+  }
+  return opened.open(parser.positionalArguments().at(1)) && focusWorking(opened.project, name, err);
+}
+
 ComputedProject::ComputedProject(QTextStream& out, QTextStream& err)
     : prompts(out, err),
       out_(out),

@@ -102,6 +102,11 @@ bool writeOutput(const reports::PreparedDocument& document, const OutputFile& fi
 // name is a group's.
 bool focusWorking(Project& project, const QString& name, QTextStream& err);
 
+// Opens the command's project file and focuses the working named by
+// --working; says on `err` what is missing or wrong.
+bool openNamedWorking(ComputedProject& opened, const QCommandLineParser& parser,
+                      const QCommandLineOption& working, QTextStream& err);
+
 // "vgParamsTIPTRUB" → "TIPTRUB".
 QString fieldOfRow(const QString& row);
 

@@ -18,14 +18,8 @@ int gridCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   parser.addOption(working);
   parser.addOption(json);
   if (!parseCommand(parser, args, err)) return kExitUnusable;
-  const QString name = parser.value(working);
-  if (name.isEmpty()) {
-    err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
-    return kExitUnusable;
-  }
   ComputedProject opened(out, err);
-  if (!opened.open(parser.positionalArguments().at(1))) return kExitUnusable;
-  if (!focusWorking(opened.project, name, err)) return kExitUnusable;
+  if (!openNamedWorking(opened, parser, working, err)) return kExitUnusable;
 
   const GridState state = gridStateOf(opened.project);
   QJsonArray rows;

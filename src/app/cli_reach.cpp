@@ -60,11 +60,6 @@ int reachCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QCommandLineOption json(u"json"_s);
   parser.addOptions({working, db, svg, json});
   if (!parseCommand(parser, args, err)) return kExitUnusable;
-  const QString name = parser.value(working);
-  if (name.isEmpty()) {
-    err << u"Укажите выработку: --working ИМЯ."_s << Qt::endl;
-    return kExitUnusable;
-  }
   if (parser.isSet(svg) && parser.value(svg).isEmpty()) {
     err << u"Не указан файл для записи графика."_s << Qt::endl;
     return kExitUnusable;
@@ -72,8 +67,7 @@ int reachCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
   const std::optional<QString> folder = databaseFolder(parser, db, err);
   if (!folder) return kExitUnusable;
   ComputedProject opened(out, err);
-  if (!opened.open(parser.positionalArguments().at(1))) return kExitUnusable;
-  if (!focusWorking(opened.project, name, err)) return kExitUnusable;
+  if (!openNamedWorking(opened, parser, working, err)) return kExitUnusable;
 
   const FanDatabase database = readFanDatabase(*folder, err);
   FanReach reach;

@@ -21,6 +21,11 @@ void calcDiesel(Doc& d);
 // Qzp by every factor and Qp.
 void calcAirQuantity(CalcContext& ctx);
 
+// The name of the fan kept with the working (its stored XML): the fan is
+// looked up again by it, so changes made in the database take effect at the
+// next calculation. Raises ECalcException when the kept fan does not read.
+QString keptFanName(const Doc& d);
+
 // The fan from the fan database with its chart, and the working point Qvr,
 // Hvr on the duct characteristic.
 void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct);

@@ -104,20 +104,6 @@ void ReachTrial::computeAt(CalcContext& ctx, ReachSample& sample) const {
   checkVelocities(ctx);
 }
 
-// The name of the fan kept with the working, as the run looks it up.
-QString keptFanName(const Doc& d) {
-  if (d.Fan.isEmpty())
-    throw ECalcException(texts::kNoFanChosen.toString(), texts::kFanRow.toString());
-  CoolerStore kept;
-  try {
-    kept.loadFromXml(d.CoolerStore);
-  } catch (const ECharacteristicXml& e) {
-    throw ECalcException(texts::kKeptFanUnreadable.toString().arg(d.shtrek, e.message()),
-                         texts::kFanRow.toString());
-  }
-  return kept.Name.isEmpty() ? d.Fan : kept.Name;
-}
-
 }  // namespace
 
 std::optional<double> FanReach::days() const {
@@ -147,6 +133,8 @@ QStringList FanReach::summary() const {
 
 FanReach computeReach(Project& project, const FanDatabase& database, const CalcSettings& settings) {
   const Doc base = trialRecord(project, settings);
+  if (base.Fan.isEmpty())
+    throw ECalcException(texts::kNoFanChosen.toString(), texts::kFanRow.toString());
   const ReachTrial trial(project, database, settings, base, keptFanName(base));
 
   FanReach reach;

@@ -2,8 +2,8 @@
 #include "calc/calc_texts.h"
 #include "model/errors.h"
 #include "model/formula.h"
-#include "model/variant_convert.h"
 #include "model/number_format.h"
+#include "model/variant_convert.h"
 
 #include <QLocale>
 

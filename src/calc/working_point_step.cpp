@@ -9,10 +9,7 @@
 
 namespace vx {
 
-void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
-  Doc& d = ctx.doc;
-  // The fan is looked up again by the name of the fan kept with the working,
-  // so changes made in the database take effect at the next calculation.
+QString keptFanName(const Doc& d) {
   CoolerStore kept;
   try {
     kept.loadFromXml(d.CoolerStore);
@@ -20,9 +17,14 @@ void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
     throw ECalcException(texts::kKeptFanUnreadable.toString().arg(d.shtrek, e.message()),
                          texts::kFanRow.toString());
   }
+  return kept.Name;
+}
+
+void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
+  Doc& d = ctx.doc;
   static const FanDatabase kNoDatabase(QString{});
   const FanDatabase& database = ctx.fans ? *ctx.fans : kNoDatabase;
-  CoolerStore fan = selectCoolerForCalculation(database, kept.Name, d.COOLING_SCHEME_CODE);
+  CoolerStore fan = selectCoolerForCalculation(database, keptFanName(d), d.COOLING_SCHEME_CODE);
 
   FanChart chart;
   chart.duct = &duct;

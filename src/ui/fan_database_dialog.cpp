@@ -257,7 +257,7 @@ void FanDatabaseDialog::build() {
   body->addWidget(pages_, 1);
   if (!editing) {
     suggestions_ = new FanSuggestionList;
-    suggestions_->setMinimumWidth(330);
+    suggestions_->setFixedWidth(290);
     body->addWidget(suggestions_);
     connect(suggestions_, &FanSuggestionList::chosen, this, &FanDatabaseDialog::takeSuggestion);
   }

@@ -24,10 +24,19 @@ FanSuggestionList::FanSuggestionList(QWidget* parent) : QWidget(parent) {
   message_->setWordWrap(true);
   message_->hide();
   layout->addWidget(message_);
-  table_ = new QTableWidget(0, 6, this);
-  table_->setHorizontalHeaderLabels({u"Вентилятор"_s, u"Угол"_s, u"Схема"_s, u"Qвр"_s,
-                                     u"Запас, %"_s, texts::kStabilityColumn.toString()});
-  table_->horizontalHeaderItem(3)->setToolTip(u"Подача в рабочей точке"_s);
+  // Narrow enough to stand beside the chart: the point itself is in each
+  // line's tooltip.
+  table_ = new QTableWidget(0, 5, this);
+  table_->setHorizontalHeaderLabels(
+      {u"Вентилятор"_s, u"Угол"_s, u"Схема"_s, u"Запас, %"_s, u"Уст."_s});
+  table_->horizontalHeaderItem(2)->setToolTip(u"Схема соединения ВМП"_s);
+  table_->horizontalHeaderItem(3)->setToolTip(u"Запас подачи над требуемой, %"_s);
+  table_->horizontalHeaderItem(4)->setToolTip(texts::kStabilityColumn.toString() +
+                                              u" рабочей точки"_s);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,8 +61,12 @@ void FanSuggestionList::setSuggestions(std::vector<FanSuggestion> suggestions) {
   table_->setRowCount(static_cast<int>(suggestions_.size()));
   int row = 0;
   for (const FanSuggestion& s : suggestions_) {
+    const QString tip = u"%1, угол %2°: Qвр = %3 м³/мин, Hвр = %4 даПа; схема %5, ВМП: %6"_s.arg(
+        s.fan, QString::number(s.angle), formatFixed(s.Qvr, 2), formatFixed(s.Hvr, 2),
+        QString::number(s.scheme), QString::number(s.fans));
     const auto cell = [&](int column, const QString& text, bool number) {
       auto* item = new QTableWidgetItem(text);
+      item->setToolTip(tip);
       item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
                                     : Qt::AlignLeft | Qt::AlignVCenter);
       if (!s.stable) item->setForeground(QColor(170, 30, 30));
@@ -61,14 +74,11 @@ void FanSuggestionList::setSuggestions(std::vector<FanSuggestion> suggestions) {
     };
     cell(0, s.fan, false);
     cell(1, QString::number(s.angle) + u'°', true);
-    cell(2, s.fans > 1 ? u"%1 (%2 ВМП)"_s.arg(s.scheme).arg(s.fans) : QString::number(s.scheme),
-         false);
-    cell(3, formatFixed(s.Qvr, 1), true);
-    cell(4, formatFixed(s.margin, 1), true);
-    cell(5, (s.stable ? texts::kYes : texts::kNo).toString(), false);
+    cell(2, QString::number(s.scheme), true);
+    cell(3, formatFixed(s.margin, 1), true);
+    cell(4, (s.stable ? texts::kYes : texts::kNo).toString(), false);
     ++row;
   }
-  table_->resizeColumnsToContents();
   message_->setVisible(suggestions_.empty());
   if (suggestions_.empty()) message_->setText(texts::kNoSuggestions.toString());
 }

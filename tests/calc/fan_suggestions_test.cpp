@@ -5,6 +5,8 @@
 #include "support/calc_fixture.h"
 #include "support/reference_workings.h"
 
+#include "support/sampled_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx {
 namespace {
 
-CubeSpline sampled(const std::function<double(double)>& H, double from, double to, double step) {
-  CubeSpline s;
-  for (double q = from; q <= to + 1e-9; q += step) s.addPoint(q, H(q));
-  s.build();
-  return s;
-}
+using test::sampledCurve;
 
 CoolerStore fanOf(const QString& name, const CubeSpline& curve, int angle = 0) {
   CoolerStore fan;
@@ -33,7 +30,7 @@ CoolerStore fanOf(const QString& name, const CubeSpline& curve, int angle = 0) {
 
 // The duct: H = 10·Q² (mm, m³/s).
 CubeSpline duct() {
-  return sampled([](double q) { return 10 * q * q; }, 0.25, 12, 0.25);
+  return sampledCurve([](double q) { return 10 * q * q; }, 0.25, 12, 0.25);
 }
 
 // Where a fan of straight curve H = h0 − k·Q meets the duct:
@@ -70,8 +67,8 @@ void expectList(const std::vector<FanSuggestion>& found, const std::vector<Expec
 // two B in parallel give 129, which beats A by the smaller margin.
 TEST(FanSuggestions, OnlyTheFansThatMeetTheDutyBestFirst) {
   FanDatabase db{QString()};
-  db.add(fanOf(u"A"_s, sampled([](double q) { return 200 - 50 * q; }, 0, 4, 0.5)));
-  db.add(fanOf(u"B"_s, sampled([](double q) { return 100 - 50 * q; }, 0, 2, 0.25)));
+  db.add(fanOf(u"A"_s, sampledCurve([](double q) { return 200 - 50 * q; }, 0, 4, 0.5)));
+  db.add(fanOf(u"B"_s, sampledCurve([](double q) { return 100 - 50 * q; }, 0, 2, 0.25)));
   const CubeSpline d = duct();
   const double Qv = 120;
 
@@ -100,7 +97,8 @@ TEST(FanSuggestions, OnlyTheFansThatMeetTheDutyBestFirst) {
 // its maximum; two in series meet it at 7.06 m³/s, right of it.
 TEST(FanSuggestions, StablePointsBeforeUnstableOnes) {
   FanDatabase db{QString()};
-  db.add(fanOf(u"C"_s, sampled([](double q) { return 260 - 10 * (q - 6) * (q - 6); }, 3, 8, 0.25)));
+  db.add(fanOf(u"C"_s,
+               sampledCurve([](double q) { return 260 - 10 * (q - 6) * (q - 6); }, 3, 8, 0.25)));
   const double Qv = 120;
   const double series = (8 + std::sqrt(64 - 80.0 / 3)) / 2 * 60;
   expectList(suggestFans(db, duct(), Qv, 1),

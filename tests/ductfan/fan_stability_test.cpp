@@ -2,6 +2,8 @@
 #include "ductfan/fan_store.h"
 #include "model/doc.h"
 
+#include "support/sampled_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,16 +11,11 @@
 namespace vx {
 namespace {
 
-CubeSpline sampled(const std::function<double(double)>& H, double from, double to, double step) {
-  CubeSpline s;
-  for (double q = from; q <= to + 1e-9; q += step) s.addPoint(q, H(q));
-  s.build();
-  return s;
-}
+using test::sampledCurve;
 
 // H = 100 − 25·(Q − 2)²: the maximum is 100 mm at 2 m³/s.
 CubeSpline humped() {
-  return sampled([](double q) { return 100 - 25 * (q - 2) * (q - 2); }, 0, 4, 0.25);
+  return sampledCurve([](double q) { return 100 - 25 * (q - 2) * (q - 2); }, 0, 4, 0.25);
 }
 
 TEST(FanStability, MaximumOfTheCurve) {
@@ -29,9 +26,10 @@ TEST(FanStability, MaximumOfTheCurve) {
   };
   const Case cases[] = {
       {"a hump in the middle", humped(), 2, 100},
-      {"falling from the first point", sampled([](double q) { return 200 - 50 * q; }, 0, 4, 0.5), 0,
-       200},
-      {"rising to the last point", sampled([](double q) { return 10 + 5 * q; }, 1, 3, 0.5), 3, 25},
+      {"falling from the first point",
+       sampledCurve([](double q) { return 200 - 50 * q; }, 0, 4, 0.5), 0, 200},
+      {"rising to the last point", sampledCurve([](double q) { return 10 + 5 * q; }, 1, 3, 0.5), 3,
+       25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +57,7 @@ TEST(FanStability, PointsLeftOfTheMaximumAreUnstable) {
     EXPECT_NEAR(s.distance, c.distance, 0.01);
     EXPECT_NEAR(s.maximum.H, 100, 0.05);
   }
-  const CubeSpline falling = sampled([](double q) { return 200 - 50 * q; }, 0, 4, 0.5);
+  const CubeSpline falling = sampledCurve([](double q) { return 200 - 50 * q; }, 0, 4, 0.5);
   EXPECT_TRUE(stabilityAt(falling, 0.1).stable) << "a curve that only falls is stable throughout";
 }
 
