@@ -91,7 +91,10 @@ TEST_F(FanDatabaseDialogTest, AnUnreadableFileIsToldAndSurvivesTheSave) {
   BoxAnswerer answer(u"OK"_s);
   FanDatabaseDialog dialog(settings);
   show(dialog);
-  QTRY_COMPARE(answer.texts.size(), 1);
+  // Told once the window is up; QTRY_COMPARE would only return on a timeout.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 5000));
+  ASSERT_EQ(answer.texts.size(), 1);
+  EXPECT_TRUE(answer.texts[0].contains(u"Битый.cl2"_s)) << answer.texts[0].toStdString();
   dialog.okButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(bytesOf(folder.filePath(u"Битый.cl2"_s)), broken);
