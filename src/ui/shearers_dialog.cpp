@@ -32,7 +32,6 @@ QString codeTooLong() {
   return u"Код комбайна не может быть длиннее %1 знаков."_s.arg(kShearerCodeLength);
 }
 
-
 QString numberText(const std::optional<double>& value) {
   return value ? formatShortest(*value, QLocale()) : QString();
 }

@@ -12,14 +12,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QToolButton>
-#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "support/box_answerer.h"
 
@@ -229,8 +229,7 @@ TEST_F(MainWindowTest, F1OnAPanelShowsItsPage) {
 TEST_F(MainWindowTest, TheGridLayoutFollowsTheVersionRule) {
   const auto technologyOpen = [this](bool expand) {
     MainWindow window(store(), QStringLiteral(VX_HELP_DIR));
-    const QModelIndex technology =
-        window.grid().gridModel().indexOfRow(u"SECHVSVETU").parent();
+    const QModelIndex technology = window.grid().gridModel().indexOfRow(u"SECHVSVETU").parent();
     const bool open = window.grid().isExpanded(technology);
     if (expand) window.grid().expand(technology);
     EXPECT_TRUE(window.close());
