@@ -113,16 +113,18 @@ std::optional<double> FanReach::days() const {
 
 QStringList FanReach::summary() const {
   QStringList lines;
-  const QString current = formatShortest(currentLength);
+  const QString current = formatShortest(currentLength, QLocale());
   if (!limit) {
     lines << texts::kReachFailsNow.toString().arg(current);
   } else {
     const bool fanLimit = firstFailure && !firstFailure->tablesEnd;
     lines << (fanLimit ? texts::kReachLimit : texts::kReachWholeRange)
                  .toString()
-                 .arg(formatShortest(*limit), formatShortest(advance()), current);
+                 .arg(formatShortest(*limit, QLocale()), formatShortest(advance(), QLocale()),
+                      current);
     if (fanLimit && days())
-      lines << texts::kReachDays.toString().arg(formatShortest(rate), formatFixed(*days(), 1));
+      lines << texts::kReachDays.toString().arg(formatShortest(rate, QLocale()),
+                                                formatFixed(*days(), 1));
   }
   if (firstFailure)
     lines << texts::kReachWhy.toString().arg(firstFailure->tablesEnd && limit
@@ -148,12 +150,13 @@ FanReach computeReach(Project& project, const FanDatabase& database, const CalcS
   const long links = std::max(0L, std::lround(std::floor((kLongestReachDuct - L0) / s + 1e-9)));
   const long stride = std::max(1L, (links + kCoarseSamples - 1) / kCoarseSamples);
 
-  // The coarse sweep, up to where the tables end.
+  // The coarse sweep, up to where the tables end; the last whole link is
+  // always among the samples, whatever the stride.
   std::vector<long> at;  // links of each coarse sample
-  for (long n = 0; n <= links || n == 0; n += stride) {
+  for (long n = 0;; n = std::min(n + stride, links)) {
     reach.samples.push_back(trial.at(L0 + n * s));
     at.push_back(n);
-    if (reach.samples.back().tablesEnd) break;
+    if (reach.samples.back().tablesEnd || n == links) break;
   }
 
   const auto firstFail = std::find_if(reach.samples.begin(), reach.samples.end(),

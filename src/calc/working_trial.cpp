@@ -2,8 +2,10 @@
 
 #include "calc/analysis_texts.h"
 #include "calc/calc_steps.h"
+#include "calc/calc_texts.h"
 #include "model/doc_row.h"
 #include "model/errors.h"
+#include "model/finite.h"
 
 namespace vx {
 
@@ -14,13 +16,10 @@ Doc trialRecord(Project& project, const CalcSettings& settings) {
   Protocol errors;
   Doc d;
   runTrial(project, d, nullptr, settings, errors, checkParams);
-  if (errors.errorCount() > 0) {
-    const ProtocolEntry* first = nullptr;
-    for (const ProtocolEntry& e : errors.entries())
-      if (e.link && !first) first = &e;
+  for (const ProtocolEntry& e : errors.entries()) {
+    if (!e.link) continue;
     throw ECalcException(
-        texts::kWorkingDataErrors.toString().arg(project.text(Field::shtrek), first->text),
-        first->link->row);
+        texts::kWorkingDataErrors.toString().arg(project.text(Field::shtrek), e.text), e.link->row);
   }
   rowToDoc(project, d);
   return d;
@@ -33,6 +32,13 @@ void runTrial(Project& project, Doc& d, const FanDatabase* fans, const CalcSetti
   ctx.settings = settings;
   ctx.storeSeamResults = false;
   steps(ctx);
+  // A value that is no number would pass every comparison with the duty: the
+  // trial fails as the run does on it.
+  try {
+    ensureRecordFinite(d);
+  } catch (const ENonFiniteValue&) {
+    throw ECalcException(texts::kUnknownError.toString(), texts::kFanRow.toString());
+  }
 }
 
 QString firstError(const Protocol& errors) {

@@ -104,12 +104,6 @@ double cellValue(const std::optional<double>& v, const QString& cell, int line, 
   return *v;
 }
 
-std::optional<int> wholeNumber(const QString& cell) {
-  bool ok = false;
-  const int v = cell.trimmed().toInt(&ok);
-  return ok ? std::optional<int>(v) : std::nullopt;
-}
-
 void checkColumnCount(int found, int expected, int line, const QString& reason) {
   if (found != expected) throw ECurveText(line, std::min(found, expected) + 1, reason);
 }
@@ -192,7 +186,12 @@ std::vector<ImportedCurve> parseCurvesCsv(const QString& text, const CurveUnits&
         throw ECurveText(number, std::min(found, 4) + 1,
                          texts::kCurveCsvColumns.toString().arg(found));
       columns = found;
-      if (!fileNumber(cells[0], decimalComma)) {
+      // A title row has no number at all: a first row with one bad cell is
+      // data, refused as such.
+      const bool titles = std::none_of(cells.begin(), cells.end(), [&](const QString& c) {
+        return fileNumber(c, decimalComma).has_value();
+      });
+      if (titles) {
         checkUnit(cells[1], units.qName, number, 2);
         checkUnit(cells[2], units.hName, number, 3);
         continue;
@@ -200,15 +199,14 @@ std::vector<ImportedCurve> parseCurvesCsv(const QString& text, const CurveUnits&
     }
     checkColumnCount(found, columns, number,
                      texts::kCurveColumnCount.toString().arg(columns).arg(found));
-    const auto angle = wholeNumber(cells[0]);
-    if (!angle || *angle < -90 || *angle > 90)
-      throw ECurveText(number, 1, texts::kCurveBadAngle.toString());
+    const auto angle = parseBladeAngle(cells[0]);
+    if (!angle) throw ECurveText(number, 1, texts::kCurveBadAngle.toString());
     const double q = cellValue(fileNumber(cells[1], decimalComma), cells[1], number, 2);
     const double h = cellValue(fileNumber(cells[2], decimalComma), cells[2], number, 3);
     std::optional<int> speed;
     if (columns == 4) {
-      speed = wholeNumber(cells[3]);
-      if (!speed || *speed < 0) throw ECurveText(number, 4, texts::kCurveBadRotSpeed.toString());
+      speed = parseRotSpeed(cells[3]);
+      if (!speed) throw ECurveText(number, 4, texts::kCurveBadRotSpeed.toString());
     }
     const auto key = std::make_pair(*angle, speed.value_or(-1));
     auto it = index.find(key);
@@ -288,7 +286,7 @@ std::vector<std::pair<double, double>> parsePastedPoints(const QString& text,
     const QString& line = lines[i];
     const int number = static_cast<int>(i + 1);
     if (blank(line)) continue;
-    const QStringList cells = line.split(u'\t');
+    const QStringList cells = splitCells(line, u'\t');
     const int found = static_cast<int>(cells.size());
     const bool titles = first && std::none_of(cells.begin(), cells.end(), [](const QString& c) {
                           return pastedNumber(c).has_value();

@@ -1,8 +1,7 @@
 #include "model/grid_state.h"
 
-#include "model/number_format.h"
-
 #include "model/errors.h"
+#include "model/number_format.h"
 #include "model/project.h"
 #include "model/project_texts.h"
 #include "model/record_date.h"
@@ -309,9 +308,7 @@ QString gridDisplayText(const GridRow& row, const QVariant& value) {
 }
 
 QVariant gridNumberFromText(const GridRow& row, const QString& typed) {
-  QString text = typed.trimmed();
-  if (text.endsWith(u'%')) text.chop(1);
-  const std::optional<double> value = numberFromUserText(text);
+  const std::optional<double> value = numberFromUserText(typed, /*percent=*/true);
   if (!value) return {};
   if (const QString refusal = gridValueRefusal(row, *value); !refusal.isEmpty())
     throw ETableError(refusal);

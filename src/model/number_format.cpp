@@ -51,8 +51,12 @@ QString formatShortest(double value, const QLocale& locale) {
   return text;
 }
 
-std::optional<double> numberFromUserText(const QString& typed) {
-  const QString text = typed.trimmed();
+std::optional<double> numberFromUserText(const QString& typed, bool percent) {
+  QString text = typed.trimmed();
+  if (percent && text.endsWith(u'%')) {
+    text.chop(1);
+    text = text.trimmed();
+  }
   if (text.isEmpty()) return std::nullopt;
   QLocale user;
   user.setNumberOptions(QLocale::RejectGroupSeparator);

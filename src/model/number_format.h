@@ -22,9 +22,10 @@ QString formatShortest(double value);
 QString formatShortest(double value, const QLocale& locale);
 
 // A number the user typed: the user's decimal separator or "."; no group
-// separators, so that "1,500" is never read as fifteen hundred. None for an
-// empty text; ETableError "Значение "…" не является числом." for a text that
-// is no finite number.
-std::optional<double> numberFromUserText(const QString& typed);
+// separators, so that "1,500" is never read as fifteen hundred; with
+// `percent`, a "%" after it is allowed. None for an empty text; ETableError
+// "Значение "…" не является числом." (with the text as typed) for a text
+// that is no finite number.
+std::optional<double> numberFromUserText(const QString& typed, bool percent = false);
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <QUndoCommand>
 
 #include <bit>
+#include <new>
 #include <utility>
 
 namespace vx {
@@ -97,7 +98,7 @@ ProjectHistory::ProjectHistory(Project& project, QObject* parent)
     if (!project_.inBulkUpdate()) clear();
   });
   connect(&project_, &Project::valueChanged, this, [this](RowKey, int field) {
-    if (applying_ || pendingField_) return;
+    if (applying_ || pendingField_ || !keeping_) return;
     pendingField_ = static_cast<Field>(field);
     Q_EMIT changed();
   });
@@ -212,6 +213,10 @@ QString ProjectHistory::describe(const Change& change) const {
 }
 
 void ProjectHistory::record(const QString& name) {
+  if (!keeping_) {
+    dirty_ = false;
+    return;
+  }
   State now = capture();
   Change change = diff(present_, now);
   dirty_ = false;
@@ -300,7 +305,12 @@ void ProjectHistory::schedule() {
     scheduled_ = false;
     // The end of the bulk update or of the step records it.
     if (!dirty_ || applying_ || stepDepth_ > 0 || project_.inBulkUpdate()) return;
-    record();
+    try {
+      record();
+    } catch (const std::bad_alloc&) {
+      // Out of memory: the change stays to be recorded with the next one.
+      dirty_ = true;
+    }
   });
 }
 
@@ -343,7 +353,15 @@ void ProjectHistory::clear() {
   dirty_ = false;
   pendingField_.reset();
   stack_.clear();
-  present_ = capture();
+  try {
+    present_ = capture();
+    keeping_ = true;
+  } catch (const std::bad_alloc&) {
+    // A project too large to keep twice in memory stays open, without a
+    // history until the next one.
+    present_ = State{};
+    keeping_ = false;
+  }
   syncModified();
   Q_EMIT changed();
 }

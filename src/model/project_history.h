@@ -128,6 +128,8 @@ class ProjectHistory : public QObject {
   // A change arrived that is not yet a step.
   bool dirty_ = false;
   bool scheduled_ = false;
+  // False while the project was too large to keep a copy of.
+  bool keeping_ = true;
   bool applying_ = false;
   bool syncing_ = false;
   int stepDepth_ = 0;

@@ -1,15 +1,13 @@
 #include "model/seam_grid.h"
 
-#include "model/number_format.h"
-
 #include "model/errors.h"
+#include "model/number_format.h"
 #include "model/project_texts.h"
 #include "model/variant_convert.h"
 
 #include <QLocale>
 
 #include <array>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,9 +107,7 @@ QString seamDisplayText(const SeamGridRow& row, const QVariant& value) {
 
 QVariant seamValueFromText(const SeamGridRow& row, const QString& typed) {
   if (row.decimals < 0) return typed;
-  QString text = typed.trimmed();
-  if (text.endsWith(u'%')) text.chop(1);
-  const std::optional<double> value = numberFromUserText(text);
+  const std::optional<double> value = numberFromUserText(typed, /*percent=*/true);
   return value ? QVariant(*value) : QVariant();
 }
 

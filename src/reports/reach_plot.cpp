@@ -68,7 +68,7 @@ void paintReachPlot(QPainter& painter, const QRectF& area, const FanReach& reach
   Axis y = axisOver(qLo, qHi * 1.08, 6, true);
 
   // Room for the title and legend above, the labels left and below.
-  const double labelWidth = metrics.horizontalAdvance(formatShortest(y.max)) + line;
+  const double labelWidth = metrics.horizontalAdvance(formatShortest(y.max, QLocale())) + line;
   const QRectF plot(area.left() + labelWidth + 1.8 * line, area.top() + 3 * line,
                     area.width() - labelWidth - 3.3 * line, area.height() - 6 * line);
   x.from = plot.left();
@@ -96,10 +96,10 @@ void paintReachPlot(QPainter& painter, const QRectF& area, const FanReach& reach
   painter.drawRect(plot);
   for (double v = x.min; v <= x.max + x.step / 2; v += x.step)
     painter.drawText(QRectF(x.map(v) - 50, plot.bottom() + 0.2 * line, 100, line), Qt::AlignHCenter,
-                     formatShortest(v));
+                     formatShortest(v, QLocale()));
   for (double v = y.min; v <= y.max + y.step / 2; v += y.step)
     painter.drawText(QRectF(area.left() + 1.3 * line, y.map(v) - line / 2, labelWidth, line),
-                     Qt::AlignRight | Qt::AlignVCenter, formatShortest(v));
+                     Qt::AlignRight | Qt::AlignVCenter, formatShortest(v, QLocale()));
   painter.drawText(QRectF(plot.left(), plot.bottom() + 1.3 * line, plot.width(), line),
                    Qt::AlignHCenter, texts::kReachAxisLength.toString());
   painter.save();
@@ -141,7 +141,8 @@ void paintReachPlot(QPainter& painter, const QRectF& area, const FanReach& reach
     const double at = x.map(*reach.limit);
     painter.setPen(QPen(kLimit, 2));
     painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
-    const QString mark = texts::kReachLimitMark.toString().arg(formatShortest(*reach.limit));
+    const QString mark =
+        texts::kReachLimitMark.toString().arg(formatShortest(*reach.limit, QLocale()));
     const double w = metrics.horizontalAdvance(mark) + line / 2;
     const double left = at + w + 4 < plot.right() ? at + 4 : at - w - 4;
     painter.fillRect(QRectF(left, plot.top() + 0.3 * line, w, line), QColor(255, 255, 255, 220));

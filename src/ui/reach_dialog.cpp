@@ -1,5 +1,6 @@
 #include "ui/reach_dialog.h"
 
+#include "calc/analysis_texts.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/help_topics.h"
@@ -53,10 +54,10 @@ QTableWidget* samplesTable(const FanReach& reach, QWidget* parent) {
       if (!s.failure.isEmpty()) item->setToolTip(s.failure);
       table->setItem(row, column, item);
     };
-    cell(0, formatShortest(s.length));
+    cell(0, formatShortest(s.length, QLocale()));
     cell(1, formatFixed(s.Qzp, 2));
     cell(2, formatFixed(s.Qzpr, 2));
-    cell(3, s.meets ? u"да"_s : u"нет"_s);
+    cell(3, (s.meets ? texts::kYes : texts::kNo).toString());
     cell(4, s.failure);
     ++row;
   }

@@ -22,6 +22,8 @@ StabilityNote::StabilityNote(Project& project, QWidget* parent)
   connect(&project_, &Project::bulkUpdateFinished, this, &StabilityNote::refresh);
   connect(&project_, &Project::projectReset, this, &StabilityNote::refresh);
   connect(&project_, &Project::rowRemoved, this, &StabilityNote::refresh);
+  // A renamed working or another fan chosen shows at once.
+  connect(&project_, &Project::rowChanged, this, &StabilityNote::refresh);
 }
 
 void StabilityNote::refresh() {

@@ -104,6 +104,22 @@ TEST_F(FanReachTest, TheLimitIsNarrowedToOneLink) {
   EXPECT_TRUE(summary[1].startsWith(u"При скорости проведения 10 м/сут"_s));
 }
 
+// The coarse samples stride over the links; the last whole link within the
+// longest duct is computed all the same.
+TEST_F(FanReachTest, TheSweepEndsAtTheLastLink) {
+  addDrive(u"Демо-8"_s, 0);
+  ProjectTable& t = project.table();
+  t.edit();
+  for (Field f : {Field::DLINATRUB, Field::dlinatupika, Field::DLINATRUB_OT_UST})
+    t.setValue(f, t.value(f).toDouble() + 10);
+  t.post();
+  const FanReach reach = computeReach(project, database, settings);
+  ASSERT_EQ(reach.currentLength, 410);
+  const ReachSample& last = reach.samples.back();
+  EXPECT_FALSE(last.tablesEnd) << "the tables go on past 2000 m for this duct";
+  EXPECT_EQ(last.length, 1990) << "79 links of 20 m, sampled every second link";
+}
+
 TEST_F(FanReachTest, AFanThatFailsAlreadyReachesNothing) {
   addDrive(u"Демо-5"_s, 0);
   const FanReach reach = computeReach(project, database, settings);

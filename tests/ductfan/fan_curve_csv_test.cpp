@@ -184,6 +184,9 @@ TEST(FanCurveCsv, EveryBadCsvIsRefusedNamingLineAndColumn) {
       {u"91,1,2\n91,2,3\n"_s, 1, 1, texts::kCurveBadAngle.toString()},
       {u"10,1,2\n-91,2,3\n"_s, 2, 1, texts::kCurveBadAngle.toString()},
       {u"10.5,1,2\n10.5,2,3\n"_s, 1, 1, texts::kCurveBadAngle.toString()},
+      // A first row with numbers in it is data, not titles to skip.
+      {u",0.5,100\n10,2,3\n10,3,2\n"_s, 1, 1, texts::kCurveBadAngle.toString()},
+      {u"1O,5,100,1450\n10,2,3,1450\n"_s, 1, 1, texts::kCurveBadAngle.toString()},
       {u"10,1,2,1500\n10,2,3,-1\n"_s, 2, 4, texts::kCurveBadRotSpeed.toString()},
       {u"10,1,2\n10,2\n"_s, 2, 3, texts::kCurveColumnCount.toString().arg(3).arg(2)},
       {u"10,1,2,0\n10,2,3,0,7\n"_s, 2, 5, texts::kCurveColumnCount.toString().arg(4).arg(5)},

@@ -31,6 +31,7 @@ TEST(NumberFromUserText, TakesEitherSeparatorAndRefusesGroupsAndGarbage) {
     const char16_t* typed;
     std::optional<double> value;  // none: refused (or empty for "")
     bool refused;
+    bool percent = false;  // a field shown with "%"
   } cases[] = {
       {QLocale(QLocale::Russian, QLocale::Russia), u"1,5", 1.5, false},
       {QLocale(QLocale::Russian, QLocale::Russia), u" 1.5 ", 1.5, false},
@@ -41,12 +42,17 @@ TEST(NumberFromUserText, TakesEitherSeparatorAndRefusesGroupsAndGarbage) {
       {QLocale::c(), u"abc", std::nullopt, true},
       {QLocale::c(), u"nan", std::nullopt, true},
       {QLocale::c(), u"1e999", std::nullopt, true},
+      {QLocale(QLocale::Russian, QLocale::Russia), u"12,5 %", 12.5, false, true},
+      {QLocale::c(), u"%", std::nullopt, false, true},
+      {QLocale::c(), u"12%", std::nullopt, true, false},
+      // The refusal quotes what was typed, "%" and all.
+      {QLocale::c(), u"x%", std::nullopt, true, true},
   };
   for (const auto& c : cases) {
     test::LocaleGuard guard(c.locale);
     const QString typed = QString::fromUtf16(c.typed);
     try {
-      EXPECT_EQ(numberFromUserText(typed), c.value) << typed.toStdString();
+      EXPECT_EQ(numberFromUserText(typed, c.percent), c.value) << typed.toStdString();
       EXPECT_FALSE(c.refused) << typed.toStdString() << " was taken";
     } catch (const ETableError& e) {
       EXPECT_TRUE(c.refused) << typed.toStdString() << " was refused";

@@ -67,6 +67,15 @@ TEST(StabilityNote, NamesTheWorkingsLeftOfTheirMaximum) {
   addComputed(project, u"Штрек 3"_s, 60);
   note.refresh();
   EXPECT_FALSE(note.isHidden());
+  // A row stored by itself (a fan chosen, a rename) shows at once.
+  project.table().edit();
+  project.table().setValue(Field::Qvr, 130.0);
+  project.table().post();
+  EXPECT_TRUE(note.isHidden());
+  project.table().edit();
+  project.table().setValue(Field::Qvr, 60.0);
+  project.table().post();
+  EXPECT_FALSE(note.isHidden());
   project.reset();
   EXPECT_TRUE(note.isHidden()) << "a new project has nothing to note";
 }
