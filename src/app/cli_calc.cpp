@@ -6,7 +6,6 @@
 #include "model/variant_convert.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,9 +51,9 @@ void printText(const QStringList& opening, const Project& project, const Protoco
     out << variantToString(table.storedValue(key, Field::shtrek)) << u'\t'
         << variantToString(table.storedValue(key, Field::Fan)) << u'\t' << bladeAngle(table, key);
     for (Field f : kResultFields)
-      out << u'\t' << QString::number(variantToDouble(table.storedValue(key, f)), 'f', 2);
+      out << u'\t' << twoDecimals(variantToDouble(table.storedValue(key, f)));
     for (Field f : kCheckFields)
-      out << u'\t' << (variantToInt(table.storedValue(key, f)) == 1 ? u"да"_s : u"нет"_s);
+      out << u'\t' << (variantToInt(table.storedValue(key, f)) == 1 ? texts::kYes : texts::kNo);
     const std::optional<PointStability> stability = workingPointStability(table, key);
     out << u'\t' << (stability ? (stability->stable ? texts::kYes : texts::kNo) : QStringView());
     out << Qt::endl;
@@ -97,7 +96,7 @@ void printJson(const QStringList& opening, const Project& project, const Protoco
                          {u"opening"_s, QJsonArray::fromStringList(opening)},
                          {u"protocol"_s, lines},
                          {u"results"_s, results}};
-  out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  writeJson(root, out);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
 #include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
@@ -213,6 +214,14 @@ CalcRunResult ComputedProject::calculate(const QString& database, reports::Summa
 
 QString fieldOfRow(const QString& row) {
   return row.startsWith(u"vgParams"_s) ? row.mid(8) : row;
+}
+
+QString twoDecimals(double value) {
+  return QString::number(value, 'f', 2);
+}
+
+void writeJson(const QJsonObject& root, QTextStream& out) {
+  out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 DocumentOptions::DocumentOptions(QCommandLineParser& parser)

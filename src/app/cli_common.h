@@ -8,6 +8,7 @@
 #include "reports/summary_reports.h"
 
 #include <QCommandLineParser>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTextStream>
 
@@ -109,6 +110,11 @@ bool openNamedWorking(ComputedProject& opened, const QCommandLineParser& parser,
 
 // "vgParamsTIPTRUB" → "TIPTRUB".
 QString fieldOfRow(const QString& row);
+
+// A value of the results tables: two decimals, "." always.
+QString twoDecimals(double value);
+// The --json output of a command, indented.
+void writeJson(const QJsonObject& root, QTextStream& out);
 
 int calcCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err);

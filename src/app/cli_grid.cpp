@@ -4,7 +4,6 @@
 #include "model/grid_state.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,9 +45,7 @@ int gridCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
       entry.insert(u"subcategory"_s, row.row->subcategory.toString());
     rows.append(entry);
   }
-  if (parser.isSet(json))
-    out << QString::fromUtf8(
-        QJsonDocument(QJsonObject{{u"rows"_s, rows}}).toJson(QJsonDocument::Indented));
+  if (parser.isSet(json)) writeJson(QJsonObject{{u"rows"_s, rows}}, out);
   return kExitOk;
 }
 

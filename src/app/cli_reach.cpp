@@ -1,23 +1,19 @@
 // ventorix-cli reach: how long the duct of a working may grow before its fan
 // no longer brings the face its air.
 #include "app/cli_common.h"
+#include "calc/analysis_texts.h"
 #include "calc/fan_reach.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "reports/reach_plot.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vx::cli {
 namespace {
-
-QString fixed(double v) {
-  return QString::number(v, 'f', 2);
-}
 
 QJsonObject sampleJson(const ReachSample& s) {
   QJsonObject o{
@@ -38,7 +34,7 @@ void printJson(const FanReach& reach, QTextStream& out) {
   root.insert(u"limit"_s, reach.limit ? QJsonValue(*reach.limit) : QJsonValue());
   if (reach.days()) root.insert(u"days"_s, *reach.days());
   if (reach.firstFailure) root.insert(u"firstFailure"_s, sampleJson(*reach.firstFailure));
-  out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  writeJson(root, out);
 }
 
 void printText(const FanReach& reach, QTextStream& out) {
@@ -46,8 +42,9 @@ void printText(const FanReach& reach, QTextStream& out) {
   for (const QString& line : reach.summary()) out << line << Qt::endl;
   out << Qt::endl << u"Длина, м\tQзп, м³/мин\tQзп.ф, м³/мин\tОбеспечивается\tПричина"_s << Qt::endl;
   for (const ReachSample& s : reach.samples)
-    out << QString::number(s.length, 'f', 1) << u'\t' << fixed(s.Qzp) << u'\t' << fixed(s.Qzpr)
-        << u'\t' << (s.meets ? u"да"_s : u"нет"_s) << u'\t' << s.failure << Qt::endl;
+    out << QString::number(s.length, 'f', 1) << u'\t' << twoDecimals(s.Qzp) << u'\t'
+        << twoDecimals(s.Qzpr) << u'\t' << (s.meets ? texts::kYes : texts::kNo) << u'\t'
+        << s.failure << Qt::endl;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "model/errors.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,15 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::cli {
 namespace {
 
-QString fixed(double v) {
-  return QString::number(v, 'f', 2);
-}
-
 void printText(const QString& working, const FanDuty& duty, const std::vector<FanSuggestion>& found,
                QTextStream& out) {
   out << u"Выработка: "_s << working << Qt::endl
-      << u"Требуется: Qв = "_s << fixed(duty.Qv) << u" м³/мин, hв = "_s << fixed(duty.hv)
-      << u" даПа; схема соединения "_s << duty.scheme << Qt::endl
+      << u"Требуется: Qв = "_s << twoDecimals(duty.Qv) << u" м³/мин, hв = "_s
+      << twoDecimals(duty.hv) << u" даПа; схема соединения "_s << duty.scheme << Qt::endl
       << Qt::endl;
   if (found.empty()) {
     out << texts::kNoSuggestions << Qt::endl;
@@ -32,7 +27,7 @@ void printText(const QString& working, const FanDuty& duty, const std::vector<Fa
       << texts::kStabilityColumn << Qt::endl;
   for (const FanSuggestion& s : found)
     out << s.fan << u'\t' << s.angle << u'\t' << s.rotSpeed << u'\t' << s.scheme << u'\t' << s.fans
-        << u'\t' << fixed(s.Qvr) << u'\t' << fixed(s.Hvr) << u'\t'
+        << u'\t' << twoDecimals(s.Qvr) << u'\t' << twoDecimals(s.Hvr) << u'\t'
         << QString::number(s.margin, 'f', 1) << u'\t' << (s.stable ? texts::kYes : texts::kNo)
         << Qt::endl;
 }
@@ -55,7 +50,7 @@ void printJson(const QString& working, const FanDuty& duty, const std::vector<Fa
                          {u"hv"_s, duty.hv},
                          {u"scheme"_s, duty.scheme},
                          {u"suggestions"_s, list}};
-  out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  writeJson(root, out);
 }
 
 }  // namespace

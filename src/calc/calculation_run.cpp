@@ -74,8 +74,7 @@ CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, Use
   // Read once per run; a change made in the folder counts from the next run.
   FanFolderCache ownCache;
   FanFolderCache& cache = hooks.fanCache ? *hooks.fanCache : ownCache;
-  ctx.fans = &cache.load(settings.fanDatabaseFolder.isEmpty() ? FanDatabase::defaultFolder()
-                                                              : settings.fanDatabaseFolder,
+  ctx.fans = &cache.load(FanDatabase::folderOrDefault(settings.fanDatabaseFolder),
                          [&](const QString& error) {
                            if (hooks.fanFileError)
                              hooks.fanFileError(error);

@@ -14,6 +14,10 @@ QString FanDatabase::defaultFolder() {
   return programFilePath(u"DB");
 }
 
+QString FanDatabase::folderOrDefault(const QString& setting) {
+  return setting.isEmpty() ? defaultFolder() : setting;
+}
+
 void FanDatabase::reload(const std::function<void(const QString&)>& reportError) {
   fans_.clear();
   unreadable_.clear();

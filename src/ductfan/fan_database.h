@@ -18,6 +18,8 @@ class FanDatabase {
 
   // "DB" beside the program.
   static QString defaultFolder();
+  // The folder a setting names; the default one for an empty setting.
+  static QString folderOrDefault(const QString& setting);
 
   const QString& folder() const { return folder_; }
   void setFolder(const QString& folder) { folder_ = folder; }

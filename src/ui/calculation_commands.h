@@ -47,6 +47,10 @@ class CalculationCommands : public QObject {
   // The document command is offered while a working is focused.
   void refresh();
 
+  // The fan folder as the runs read it, for the other commands that read
+  // the fans.
+  FanFolderCache& fanCache() { return fans_; }
+
  Q_SIGNALS:
   void failed(const QString& message);
 

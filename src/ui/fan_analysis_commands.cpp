@@ -3,12 +3,14 @@
 #include "calc/calc_settings.h"
 #include "calc/fan_reach.h"
 #include "ductfan/fan_database.h"
+#include "ductfan/fan_folder_cache.h"
 #include "model/errors.h"
 #include "model/project.h"
 #include "ui/reach_dialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,11 +18,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::ui {
 
 FanAnalysisCommands::FanAnalysisCommands(Project& project, const AppSettings& settings,
-                                         QWidget& window, std::function<bool()> busy,
-                                         QObject* parent)
+                                         FanFolderCache& fans, QWidget& window,
+                                         std::function<bool()> busy, QObject* parent)
     : QObject(parent),
       project_(project),
       settings_(settings),
+      fans_(fans),
       window_(window),
       busy_(std::move(busy)) {
   reach_ = new QAction(u"Дальность вентилятора..."_s, this);
@@ -42,17 +45,18 @@ void FanAnalysisCommands::showReach() {
   const CalcSettings settings = calcSettingsFrom(settings_.coolerEdit);
   FanReach reach;
   QStringList unreadable;
-  try {
+  {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FanDatabase database(settings.fanDatabaseFolder.isEmpty() ? FanDatabase::defaultFolder()
-                                                              : settings.fanDatabaseFolder);
-    database.reload([&](const QString& error) { unreadable << error; });
-    reach = computeReach(project_, database, settings);
-    QApplication::restoreOverrideCursor();
-  } catch (const Error& e) {
-    QApplication::restoreOverrideCursor();
-    Q_EMIT failed(e.message());
-    return;
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    try {
+      const FanDatabase& database =
+          fans_.load(FanDatabase::folderOrDefault(settings.fanDatabaseFolder),
+                     [&](const QString& error) { unreadable << error; });
+      reach = computeReach(project_, database, settings);
+    } catch (const Error& e) {
+      Q_EMIT failed(e.message());
+      return;
+    }
   }
   // A fan file that cannot be read is skipped as the run skips it; the
   // engineer still learns of it.

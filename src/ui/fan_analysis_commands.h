@@ -10,8 +10,9 @@ class QAction;
 class QWidget;
 
 namespace vx {
+class FanFolderCache;
 class Project;
-}
+}  // namespace vx
 
 namespace vx::ui {
 
@@ -23,8 +24,9 @@ class FanAnalysisCommands : public QObject {
  public:
   // `busy` tells when a run or a document is under way and the project must
   // not be read by another command.
-  FanAnalysisCommands(Project& project, const AppSettings& settings, QWidget& window,
-                      std::function<bool()> busy, QObject* parent = nullptr);
+  // `fans` is the fan folder as the runs read it, shared with them.
+  FanAnalysisCommands(Project& project, const AppSettings& settings, FanFolderCache& fans,
+                      QWidget& window, std::function<bool()> busy, QObject* parent = nullptr);
 
   // "Дальность вентилятора...": offered while a working is focused.
   QAction& reachAction() const { return *reach_; }
@@ -38,6 +40,7 @@ class FanAnalysisCommands : public QObject {
 
   Project& project_;
   const AppSettings& settings_;
+  FanFolderCache& fans_;
   QWidget& window_;
   std::function<bool()> busy_;
   QAction* reach_ = nullptr;

@@ -118,6 +118,7 @@ FanDatabaseDialog::FanDatabaseDialog(const CoolerEditProperties& settings, Proje
     : QDialog(parent), settings_(settings), project_(&project) {
   setWindowTitle(kTitle + u" (выбор)"_s);
   loadDatabase();
+  unscaled_ = database_;
   schemeCode_ = project.integer(Field::COOLING_SCHEME_CODE);
   scaleDatabaseToScheme(database_, schemeCode_);
   const ProjectTable& table = project.table();
@@ -154,7 +155,7 @@ FanDatabaseDialog::FanDatabaseDialog(const CoolerEditProperties& settings, Proje
 FanDatabaseDialog::~FanDatabaseDialog() = default;
 
 void FanDatabaseDialog::loadDatabase() {
-  database_.setFolder(settings_.DBPath.isEmpty() ? FanDatabase::defaultFolder() : settings_.DBPath);
+  database_.setFolder(FanDatabase::folderOrDefault(settings_.DBPath));
   database_.reload([this](const QString& message) { loadErrors_ << message; });
   for (CoolerStore& f : database_.fans())
     for (int i = 0; i < f.NormalCharacter.Angles.count(); ++i)
@@ -1044,12 +1045,9 @@ void FanDatabaseDialog::accept() {
 
 void FanDatabaseDialog::fillSuggestions() {
   if (!suggestions_) return;
-  // The fans as the folder has them: each scheme scales them its own way.
-  FanDatabase unscaled(database_.folder());
-  unscaled.reload({});
   try {
     suggestions_->setSuggestions(
-        suggestFansForWorking(*project_, unscaled, calcSettingsFrom(settings_)));
+        suggestFansForWorking(*project_, unscaled_, calcSettingsFrom(settings_)));
   } catch (const Error& e) {
     suggestions_->setMessage(e.message());
   }
@@ -1059,10 +1057,7 @@ void FanDatabaseDialog::takeSuggestion(const FanSuggestion& suggestion) {
   const int working = project_->integer(Field::COOLING_SCHEME_CODE);
   if (suggestion.scheme != schemeCode_) {
     schemeCode_ = suggestion.scheme;
-    database_.reload({});
-    for (CoolerStore& f : database_.fans())
-      for (int i = 0; i < f.NormalCharacter.Angles.count(); ++i)
-        f.NormalCharacter.Angles[i].Spline.build();
+    database_ = unscaled_;
     scaleDatabaseToScheme(database_, schemeCode_);
   }
   suggestions_->setSchemeNote(

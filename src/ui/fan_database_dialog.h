@@ -122,6 +122,9 @@ class FanDatabaseDialog : public QDialog {
   CoolerEditProperties settings_;
   Project* project_ = nullptr;
   FanDatabase database_{QString{}};
+  // Selection: the fans as the folder has them, before the scheme scales
+  // them; each scheme a suggestion takes starts again from these.
+  FanDatabase unscaled_{QString{}};
   QStringList loadErrors_;
   int fanIndex_ = -1;
   bool filling_ = false;

@@ -138,7 +138,7 @@ void MainWindow::buildPanels() {
       addPanel(u"dpProtocol"_s, u"Протокол расчета"_s, protocolPanel, Qt::BottomDockWidgetArea);
 
   analysis_ = new FanAnalysisCommands(
-      project_, settings_, *this, [this] { return busy(); }, this);
+      project_, settings_, calculation_->fanCache(), *this, [this] { return busy(); }, this);
   connect(analysis_, &FanAnalysisCommands::failed, this, &MainWindow::showError);
   tree_->view().setContextMenuPolicy(Qt::ActionsContextMenu);
   tree_->view().addAction(&analysis_->reachAction());
