@@ -6,8 +6,6 @@
 // of a fan say: beside the calculation, never in its protocol.
 namespace vx::texts {
 
-inline constexpr QStringView kNotComputed =
-    u"Выработка не рассчитана: выполните расчет проекта (F9) и повторите.";
 inline constexpr QStringView kNoWorkingFocused = u"Выберите выработку (не группу).";
 // %1 the working, %2 the first error of its data.
 inline constexpr QStringView kWorkingDataErrors =

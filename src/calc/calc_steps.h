@@ -8,6 +8,8 @@
 // another error) to end the working.
 namespace vx {
 
+struct CoolerStore;
+
 // The parameter checks of the current row: violations are recorded in the
 // protocol (the run then skips the working).
 void checkParams(CalcContext& ctx);
@@ -29,6 +31,10 @@ QString keptFanName(const Doc& d);
 // The fan from the fan database with its chart, and the working point Qvr,
 // Hvr on the duct characteristic.
 void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct);
+// Qvr and Hvr of the working's chosen curve of the fan (scaled to the
+// scheme) on the duct characteristic; ECalcException when the curves do not
+// cross or the curve is not the fan's.
+void storeWorkingPoint(Doc& d, CoolerStore& fan, const CubeSpline& duct);
 // The air the working point brings to the face and the mouth, and the
 // velocity limits.
 void checkVelocities(CalcContext& ctx);

@@ -11,15 +11,8 @@ namespace {
 
 // Records a caught error of one working as the run lists it.
 void recordCaught(CalcContext& ctx, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ECalcException& e) {
-    ctx.addError(e.message(), e.row());
-  } catch (const ENoVMPInDB&) {
-    ctx.addError(texts::kFanNotInDatabase.toString(), texts::kFanRow.toString());
-  } catch (...) {
-    ctx.addError(texts::kUnknownError.toString(), texts::kFanRow.toString());
-  }
+  const CaughtError caught = describeCaught(error);
+  ctx.addError(caught.message, caught.row);
 }
 
 void calcOneWorking(CalcContext& ctx, const CalcPipeline& pipeline) {
@@ -61,6 +54,18 @@ void calcOneWorking(CalcContext& ctx, const CalcPipeline& pipeline) {
 }
 
 }  // namespace
+
+CaughtError describeCaught(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ECalcException& e) {
+    return {e.message(), e.row()};
+  } catch (const ENoVMPInDB&) {
+    return {texts::kFanNotInDatabase.toString(), texts::kFanRow.toString()};
+  } catch (...) {
+    return {texts::kUnknownError.toString(), texts::kFanRow.toString()};
+  }
+}
 
 CalcRunResult runCalculation(Project& project, Protocol& protocol, Doc& doc, UserPrompts& prompts,
                              const CalcRunHooks& hooks, const CalcPipeline& pipeline,

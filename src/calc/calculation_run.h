@@ -32,6 +32,14 @@ struct CalcRunHooks {
   FanFolderCache* fanCache = nullptr;
 };
 
+// An error caught while a working was computed, as the run lists it: the
+// message and the grid row it points to.
+struct CaughtError {
+  QString message;
+  QString row;
+};
+CaughtError describeCaught(std::exception_ptr error);
+
 struct CalcRunResult {
   bool success = false;
   int errorCount = 0;

@@ -3,6 +3,7 @@
 #include "calc/analysis_texts.h"
 #include "calc/calc_steps.h"
 #include "calc/calc_texts.h"
+#include "calc/calculation_run.h"
 #include "calc/working_trial.h"
 #include "ductfan/duct_leakage.h"
 #include "ductfan/fan_database.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -21,27 +23,30 @@ namespace {
 constexpr int kCoarseSamples = 60;
 
 // One working computed again and again with another duct length, each time
-// on a fresh copy of its record.
+// on a fresh copy of its record; the fan, scaled to the working's scheme,
+// is looked up once.
 class ReachTrial {
  public:
   ReachTrial(Project& project, const FanDatabase& database, const CalcSettings& settings,
-             const Doc& base, QString fanName)
-      : project_(project),
-        database_(database),
-        settings_(settings),
-        base_(base),
-        fanName_(std::move(fanName)) {}
+             const Doc& base)
+      : project_(project), database_(database), settings_(settings), base_(base) {
+    try {
+      fan_ = selectCoolerForCalculation(database, keptFanName(base), base.COOLING_SCHEME_CODE);
+    } catch (const ENoVMPInDB&) {
+      // Said at every length, where the run would say it.
+    }
+  }
 
-  ReachSample at(double length) const;
+  ReachSample at(double length);
 
  private:
-  void computeAt(CalcContext& ctx, ReachSample& sample) const;
+  void computeAt(CalcContext& ctx, ReachSample& sample);
 
   Project& project_;
   const FanDatabase& database_;
   const CalcSettings& settings_;
   const Doc& base_;
-  QString fanName_;
+  std::optional<CoolerStore> fan_;
 };
 
 // The face advances by `delta`: the duct and every length measured to the
@@ -54,7 +59,7 @@ void advanceFace(Doc& d, double delta) {
   if (d.DlinaVirabOtMestaUst > 0) d.DlinaVirabOtMestaUst += delta;
 }
 
-ReachSample ReachTrial::at(double length) const {
+ReachSample ReachTrial::at(double length) {
   ReachSample sample;
   sample.length = length;
   Doc d = base_;
@@ -68,12 +73,8 @@ ReachSample ReachTrial::at(double length) const {
   } catch (const EDuctTableError& e) {
     sample.failure = e.message();
     sample.tablesEnd = true;
-  } catch (const ECalcException& e) {
-    sample.failure = e.message();
-  } catch (const ENoVMPInDB&) {
-    sample.failure = texts::kFanNotInDatabase.toString();
-  } catch (const std::exception&) {
-    sample.failure = texts::kUnknownError.toString();
+  } catch (...) {
+    sample.failure = describeCaught(std::current_exception()).message;
   }
   sample.Qzpr = d.Qzpr;
   if (sample.failure.isEmpty()) sample.failure = firstError(errors);
@@ -85,22 +86,14 @@ ReachSample ReachTrial::at(double length) const {
 }
 
 // The run's own steps for one working, with the fan the working has chosen.
-void ReachTrial::computeAt(CalcContext& ctx, ReachSample& sample) const {
+void ReachTrial::computeAt(CalcContext& ctx, ReachSample& sample) {
   Doc& d = ctx.doc;
   calcWorkingQuantities(ctx);
   sample.Qzp = d.Qzp;
   CubeSpline duct;
   buildDuctCharacteristic(d, ctx, duct, 3600);
-  CoolerStore fan = selectCoolerForCalculation(database_, fanName_, d.COOLING_SCHEME_CODE);
-  CoolAngleList& curves = fan.NormalCharacter.Angles;
-  if (d.ActiveCoolerAngle < 0 || d.ActiveCoolerAngle >= curves.count())
-    throw ECalcException(texts::kUnknownError.toString(), texts::kFanRow.toString());
-  CubeSpline& curve = curves[d.ActiveCoolerAngle].Spline;
-  curve.build();
-  const std::optional<WorkingPoint> point = findWorkingPoint(duct, curve);
-  if (!point) throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
-  d.Qvr = point->Qvr;
-  d.Hvr = point->Hvr;
+  if (!fan_) throw ENoVMPInDB(texts::kFanNotInDatabase.toString());
+  storeWorkingPoint(d, *fan_, duct);
   checkVelocities(ctx);
 }
 
@@ -137,7 +130,7 @@ FanReach computeReach(Project& project, const FanDatabase& database, const CalcS
   const Doc base = trialRecord(project, settings);
   if (base.Fan.isEmpty())
     throw ECalcException(texts::kNoFanChosen.toString(), texts::kFanRow.toString());
-  const ReachTrial trial(project, database, settings, base, keptFanName(base));
+  ReachTrial trial(project, database, settings, base);
 
   FanReach reach;
   reach.working = base.shtrek;

@@ -38,9 +38,15 @@ void selectFanAndWorkingPoint(CalcContext& ctx, const CubeSpline& duct) {
   // The same choice the grid's fan button writes back; a blade angle
   // outside the fan's curves ends the working unexpectedly.
   writeFanChoice(d, makeFanChoice(fan, d.ActiveCoolerAngle, chart));
-  CubeSpline& curve = fan.NormalCharacter.Angles[d.ActiveCoolerAngle].Spline;
-  curve.build();
+  storeWorkingPoint(d, fan, duct);
+}
 
+void storeWorkingPoint(Doc& d, CoolerStore& fan, const CubeSpline& duct) {
+  CoolAngleList& curves = fan.NormalCharacter.Angles;
+  if (d.ActiveCoolerAngle < 0 || d.ActiveCoolerAngle >= curves.count())
+    throw ECalcException(texts::kUnknownError.toString(), texts::kFanRow.toString());
+  CubeSpline& curve = curves[d.ActiveCoolerAngle].Spline;
+  curve.build();
   const std::optional<WorkingPoint> point = findWorkingPoint(duct, curve);
   if (!point) throw ECalcException(texts::kNoIntersection.toString(), texts::kFanRow.toString());
   d.Qvr = point->Qvr;

@@ -42,11 +42,15 @@ void buildDuctCharacteristic(Doc& d, ErrorSink& errors, CubeSpline& spline, doub
   spline.build();
 }
 
+SchemeFactors schemeFactors(int schemeCode) {
+  SchemeFactors k;
+  k.kq = (schemeCode == 2 || schemeCode == 4 || schemeCode == 6 || schemeCode == 8) ? 2 : 1;
+  k.kh = (schemeCode == 3 || schemeCode == 4 || schemeCode == 7 || schemeCode == 8) ? 2 : 1;
+  return k;
+}
+
 void scaleToScheme(CoolerStore& fan, int schemeCode) {
-  const double kq =
-      (schemeCode == 2 || schemeCode == 4 || schemeCode == 6 || schemeCode == 8) ? 2 : 1;
-  const double kh =
-      (schemeCode == 3 || schemeCode == 4 || schemeCode == 7 || schemeCode == 8) ? 2 : 1;
+  const auto [kq, kh] = schemeFactors(schemeCode);
   for (CoolerCharacter* family : {&fan.NormalCharacter, &fan.ReversCharacter}) {
     family->setLimit(1, family->MinQ * kq);
     family->setLimit(2, family->MaxQ * kq);
@@ -72,18 +76,8 @@ CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QStrin
 }
 
 int fansOfScheme(int schemeCode) {
-  switch (schemeCode) {
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-      return 2;
-    case 4:
-    case 8:
-      return 4;
-    default:
-      return 1;
-  }
+  const auto [kq, kh] = schemeFactors(schemeCode);
+  return static_cast<int>(kq * kh);
 }
 
 std::optional<WorkingPoint> findWorkingPoint(const CubeSpline& duct, const CubeSpline& curve) {

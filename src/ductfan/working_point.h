@@ -17,8 +17,16 @@ namespace vx {
 // ends there; a working whose own Qzp they do not cover fails.
 void buildDuctCharacteristic(Doc& d, ErrorSink& errors, CubeSpline& spline, double qMax);
 
-// Scales a fan to its connection scheme in memory: flows doubled for codes 2,
-// 4, 6 and 8, pressures for codes 3, 4, 7 and 8; curves rebuilt.
+// What a connection scheme does to a fan's curve: flows doubled for codes 2,
+// 4, 6 and 8 (fans in parallel), pressures for codes 3, 4, 7 and 8 (in
+// series).
+struct SchemeFactors {
+  double kq = 1;
+  double kh = 1;
+};
+SchemeFactors schemeFactors(int schemeCode);
+
+// Scales a fan to its connection scheme in memory; curves rebuilt.
 void scaleToScheme(CoolerStore& fan, int schemeCode);
 
 // The fan of the given name (letter case ignored) from the database, scaled
@@ -26,8 +34,7 @@ void scaleToScheme(CoolerStore& fan, int schemeCode);
 CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QString& name,
                                        int schemeCode);
 
-// The fans a connection scheme puts to work (two in parallel or in series,
-// two pairs, one per duct).
+// The fans a connection scheme puts to work: one per factor of two.
 int fansOfScheme(int schemeCode);
 
 // The working point of a fan curve (built) on the duct characteristic, as

@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 namespace vx::test {
 
@@ -16,7 +19,8 @@ class BoxAnswerer {
   explicit BoxAnswerer(QString button) : button_(std::move(button)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+      if (!box || box == last_) return;
+      last_ = box;
       texts << box->text();
       captions << box->windowTitle();
       for (QAbstractButton* b : box->buttons())
@@ -24,6 +28,10 @@ class BoxAnswerer {
           b->click();
           return;
         }
+      // A box without the button would leave the test waiting forever.
+      ADD_FAILURE() << "no button " << button_.toStdString() << " on "
+                    << box->text().toStdString();
+      box->done(0);
     });
     timer_.start(20);
   }
@@ -32,6 +40,7 @@ class BoxAnswerer {
 
  private:
   QString button_;
+  QPointer<QMessageBox> last_;  // answered; a box later at its address is new
   QTimer timer_;
 };
 
