@@ -1,6 +1,7 @@
 #include "ductfan/fan_chart.h"
 
 #include "ductfan/chart_grid.h"
+#include "ductfan/fan_stability.h"
 #include "ductfan/pixels.h"
 #include "model/number_format.h"
 
@@ -28,6 +29,22 @@ const QColor kGreen(0, 128, 0);
 QString label(double v) {
   const int decimals = std::abs(v) < 10 ? 2 : std::abs(v) < 100 ? 1 : 0;
   return formatFixed(v, decimals);
+}
+
+// A working point in the fan's unstable zone: a red ring and its label,
+// beside it on the side the plot has room.
+void ringUnstablePoint(QPainter& painter, QPoint at, int plotRight, const QString& mark) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(200, 0, 0), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(at, 8, 8);
+  const QFontMetrics metrics(painter.font());
+  const int width = metrics.horizontalAdvance(mark) + 4;
+  const int x = at.x() + 12 + width < plotRight ? at.x() + 12 : at.x() - 12 - width;
+  painter.drawText(QRect(x, at.y() - metrics.height() - 6, width, metrics.height()),
+                   Qt::AlignCenter, mark);
+  painter.restore();
 }
 
 // The plot in the corner coordinates of the charts: right and bottom are the
@@ -273,6 +290,8 @@ FanChartGeometry drawFanChart(QPainter& painter, const QRect& rect, const FanCha
           painter.setPen(kBlue);
           painter.setBrush(Qt::white);
           painter.drawEllipse(QPoint(ax(q), ay(h)), 5, 5);
+          if (!chart.unstableMark.isEmpty() && !stabilityAt(curve->Spline, q).stable)
+            ringUnstablePoint(painter, QPoint(ax(q), ay(h)), geometry.right, chart.unstableMark);
         }
       } catch (const std::exception&) {
         // no working point

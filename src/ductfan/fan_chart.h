@@ -33,6 +33,9 @@ struct FanChart {
   bool onlySelected = false;
   int selectedCurve = -1;
   QString title;  // the fan's name
+  // With a text: a working point left of its curve's pressure maximum is
+  // ringed in red and labelled so.
+  QString unstableMark;
 };
 
 // Where a chart put its plot and at what scale, so that a window can find

@@ -4,7 +4,6 @@
 #include "calc/calc_settings.h"
 #include "ductfan/fan_editing.h"
 #include "ductfan/fan_files.h"
-#include "ductfan/fan_stability.h"
 #include "ductfan/working_point.h"
 #include "model/errors.h"
 #include "model/help_topics.h"
@@ -631,34 +630,13 @@ void FanDatabaseDialog::paintChart(QPainter& painter, const QRect& rect) {
     chart.Q2 = Q2_;
     chart.H2 = H2_;
     chart.activeOperatingPoint = hotPoint_;
+    chart.unstableMark = texts::kUnstableMark.toString();
     widenToRequired(shown, Qreq_, Hreq_, false);
   } else {
     chart.pointMarkers = true;
     chart.selectedPoint = pointGrid_->currentRow();
   }
   geometry_ = drawFanChart(painter, rect, chart, shown);
-  if (isSelection()) markUnstablePoint(painter);
-}
-
-// A working point left of the curve's pressure maximum is ringed in red.
-void FanDatabaseDialog::markUnstablePoint(QPainter& painter) {
-  const CubeSpline* s = curveSpline();
-  if (!duct_ || !s || !s->built() || !geometry_.scaled()) return;
-  const auto [q, h] = intersectSplines(&*duct_, s);
-  if (q <= 0 || stabilityAt(*s, q).stable) return;
-  const QPoint at = geometry_.pixelOf(q, h);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(200, 0, 0), 2));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(at, 8, 8);
-  const QString mark = texts::kUnstableMark.toString();
-  const QFontMetrics metrics(painter.font());
-  const int width = metrics.horizontalAdvance(mark) + 4;
-  const int x = at.x() + 12 + width < geometry_.right ? at.x() + 12 : at.x() - 12 - width;
-  painter.drawText(QRect(x, at.y() - metrics.height() - 6, width, metrics.height()),
-                   Qt::AlignCenter, mark);
-  painter.restore();
 }
 
 void FanDatabaseDialog::chartMouseMove(QPoint at, Qt::MouseButtons buttons) {

@@ -85,7 +85,6 @@ class FanDatabaseDialog : public QDialog {
   // Selection: the fans that would do, and one of them taken.
   void fillSuggestions();
   void takeSuggestion(const FanSuggestion& suggestion);
-  void markUnstablePoint(QPainter& painter);
 
   void addFan();
   void renameFan();
