@@ -3,12 +3,10 @@
 #include "model/file_io.h"
 #include "model/help_topics.h"
 #include "ui/file_dialogs.h"
-#include "ui/help_service.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,8 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace vx::ui {
 namespace {
 
-const QString kCsvFilter = u"Таблицы CSV (*.csv);;Все файлы (*)"_s;
-
 // The fan's name made fit for a file name.
 QString fileNameOf(const QString& name) {
   QString result = name;
@@ -29,19 +25,6 @@ QString fileNameOf(const QString& name) {
         c == u'>' || c == u'|')
       c = u'_';
   return result;
-}
-
-QString chooseCsv(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
-                  const QString& proposed) {
-  QFileDialog dialog(parent, caption, QString(), kCsvFilter);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(u"csv"_s);
-  if (!proposed.isEmpty()) dialog.selectFile(proposed);
-  HelpService::setTopic(&dialog, kHelpFanDatabase);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return withDefaultExtension(dialog.selectedFiles().front(), u"csv"_s);
 }
 
 }  // namespace
@@ -159,14 +142,12 @@ void FanCurveTransfer::chooseExport(bool all) {
   if (!all)
     if (const int i = hooks_.currentCurve(); i >= 0 && i < fan->NormalCharacter.Angles.count())
       proposed += u" %1°"_s.arg(fan->NormalCharacter.Angles[i].Angle);
-  const QString path =
-      chooseCsv(window_, QFileDialog::AcceptSave, u"Экспорт кривых в CSV"_s, proposed + u".csv"_s);
+  const QString path = chooseCsvToSave(window_, u"Экспорт кривых в CSV"_s, proposed + u".csv"_s);
   if (!path.isEmpty()) exportCsv(path, all);
 }
 
 void FanCurveTransfer::chooseImport() {
-  const QString path =
-      chooseCsv(window_, QFileDialog::AcceptOpen, u"Импорт кривых из CSV"_s, QString());
+  const QString path = chooseCsvToOpen(window_, u"Импорт кривых из CSV"_s);
   if (!path.isEmpty()) importCsv(path);
 }
 

@@ -13,13 +13,17 @@ namespace {
 
 const QString kProjectFilter = u"Проекты ВЕНТОРИКС (*.vnx)"_s;
 
+const QString kCsvFilter = u"Таблицы CSV (*.csv);;Все файлы (*)"_s;
+
 QString run(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
-            const QString& filter, const QString& extension, int helpTopic) {
+            const QString& filter, const QString& extension, int helpTopic,
+            const QString& proposed = {}) {
   QFileDialog dialog(parent, caption, QString(), filter);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(extension);
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
   HelpService::setTopic(&dialog, helpTopic);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return withDefaultExtension(dialog.selectedFiles().front(), extension);
@@ -46,6 +50,15 @@ QString chooseProjectToSave(QWidget* parent) {
 QString chooseExportFile(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& extension) {
   return run(parent, QFileDialog::AcceptSave, caption, filter, extension, kHelpPreviews);
+}
+
+QString chooseCsvToOpen(QWidget* parent, const QString& caption) {
+  return run(parent, QFileDialog::AcceptOpen, caption, kCsvFilter, u"csv"_s, kHelpFanDatabase);
+}
+
+QString chooseCsvToSave(QWidget* parent, const QString& caption, const QString& proposed) {
+  return run(parent, QFileDialog::AcceptSave, caption, kCsvFilter, u"csv"_s, kHelpFanDatabase,
+             proposed);
 }
 
 }  // namespace vx::ui

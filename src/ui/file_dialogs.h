@@ -15,6 +15,10 @@ QString chooseProjectToSave(QWidget* parent);
 QString chooseExportFile(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& extension);
 
+// A table of fan curves to read, or to write under a proposed name.
+QString chooseCsvToOpen(QWidget* parent, const QString& caption);
+QString chooseCsvToSave(QWidget* parent, const QString& caption, const QString& proposed);
+
 // The chosen name with ".extension" added when the user typed no extension.
 QString withDefaultExtension(const QString& fileName, const QString& extension);
 
