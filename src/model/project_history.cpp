@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <utility>
@@ -24,13 +25,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
   if (a.typeId() == QMetaType::Double)
     return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
   return a == b;
-}
-
-bool sameRow(const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!sameValue(a[i], b[i])) return false;
-  return true;
 }
 
 QString nameIn(const std::vector<QVariant>& row) {
@@ -84,9 +78,9 @@ ProjectHistory::ProjectHistory(Project& project, QObject* parent)
     : QObject(parent), project_(project) {
   stack_.setUndoLimit(kUndoLimit);
   present_ = capture();
-  connect(&project_, &Project::rowInserted, this, &ProjectHistory::onChange);
-  connect(&project_, &Project::rowChanged, this, &ProjectHistory::onChange);
-  connect(&project_, &Project::rowRemoved, this, &ProjectHistory::onChange);
+  connect(&project_, &Project::rowInserted, this, &ProjectHistory::onRowChange);
+  connect(&project_, &Project::rowChanged, this, &ProjectHistory::onRowChange);
+  connect(&project_, &Project::rowRemoved, this, &ProjectHistory::onRowChange);
   connect(&project_, &Project::calculatedChanged, this, &ProjectHistory::onChange);
   connect(&project_, &Project::seamsChanged, this, &ProjectHistory::onChange);
   connect(&project_, &Project::bulkUpdateFinished, this, &ProjectHistory::onBulkUpdateFinished);
@@ -95,7 +89,10 @@ ProjectHistory::ProjectHistory(Project& project, QObject* parent)
   // A reset outside the file commands (which announce the new content
   // themselves) starts the history over as well.
   connect(&project_, &Project::projectReset, this, [this] {
-    if (!project_.inBulkUpdate()) clear();
+    if (!project_.inBulkUpdate())
+      clear();
+    else
+      touchedAll_ = true;  // rows went without a signal each
   });
   connect(&project_, &Project::valueChanged, this, [this](RowKey, int field) {
     if (applying_ || pendingField_ || !keeping_) return;
@@ -144,41 +141,97 @@ ProjectHistory::State ProjectHistory::capture() const {
   return state;
 }
 
-ProjectHistory::Change ProjectHistory::diff(const State& before, const State& after) {
-  const auto compare = [](const auto& was, const auto& now, std::vector<RowChange>& out) {
-    auto a = was.begin();
-    auto b = now.begin();
-    while (a != was.end() || b != now.end()) {
-      if (b == now.end() || (a != was.end() && a->first < b->first)) {
-        out.push_back({a->first, a->second, std::nullopt});
-        ++a;
-      } else if (a == was.end() || b->first < a->first) {
-        out.push_back({b->first, std::nullopt, b->second});
-        ++b;
-      } else {
-        if (!sameRow(a->second, b->second)) out.push_back({a->first, a->second, b->second});
-        ++a;
-        ++b;
-      }
+namespace {
+
+template <typename Rows, typename Changes>
+void compareRow(quint64 key, const Rows& was, const Rows& now, Changes& out) {
+  const auto a = was.find(key);
+  const auto b = now.find(key);
+  if (a == was.end() && b == now.end()) return;
+  if (a == was.end()) {
+    out.push_back({key, std::nullopt, b->second, {}});
+  } else if (b == now.end()) {
+    out.push_back({key, a->second, std::nullopt, {}});
+  } else {
+    const std::vector<QVariant>& before = a->second;
+    const std::vector<QVariant>& after = b->second;
+    typename Changes::value_type change{key, std::nullopt, std::nullopt, {}};
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+      const QVariant old = i < before.size() ? before[i] : QVariant();
+      const QVariant fresh = i < after.size() ? after[i] : QVariant();
+      if (!sameValue(old, fresh)) change.fields.push_back({static_cast<int>(i), old, fresh});
     }
-  };
+    if (!change.fields.empty()) out.push_back(std::move(change));
+  }
+}
+
+template <typename Rows, typename Changes>
+void compareAll(const Rows& was, const Rows& now, Changes& out) {
+  std::set<quint64> keys;
+  for (const auto& [key, row] : was) keys.insert(key);
+  for (const auto& [key, row] : now) keys.insert(key);
+  for (const quint64 key : keys) compareRow(key, was, now, out);
+}
+
+// The row one side of a change leaves; nullopt where the row is not there.
+template <typename Change>
+std::optional<std::vector<QVariant>> rowAfter(const Change& change,
+                                              const std::vector<QVariant>* current, bool after) {
+  if (!change.edited()) return after ? change.after : change.before;
+  if (!current) return std::nullopt;
+  std::vector<QVariant> row = *current;
+  for (const auto& field : change.fields) {
+    if (static_cast<size_t>(field.index) >= row.size()) row.resize(field.index + 1);
+    row[field.index] = after ? field.after : field.before;
+  }
+  return row;
+}
+
+template <typename Rows, typename Changes>
+void advanceRows(Rows& rows, const Changes& changes, bool after) {
+  for (const auto& change : changes) {
+    const auto it = rows.find(change.key);
+    auto row = rowAfter(change, it == rows.end() ? nullptr : &it->second, after);
+    if (row)
+      rows[change.key] = std::move(*row);
+    else if (it != rows.end())
+      rows.erase(it);
+  }
+}
+
+}  // namespace
+
+ProjectHistory::Change ProjectHistory::collect() const {
   Change change;
-  compare(before.rows, after.rows, change.rows);
-  compare(before.seams, after.seams, change.seams);
-  change.nextIdBefore = before.nextId;
-  change.nextIdAfter = after.nextId;
-  change.calculatedBefore = before.calculated;
-  change.calculatedAfter = after.calculated;
-  change.currentBefore = before.current;
-  change.currentAfter = after.current;
+  const ProjectTable& table = project_.table();
+  if (touchedAll_)
+    compareAll(present_.rows, table.storedRows(), change.rows);
+  else
+    for (const RowKey key : touched_)
+      compareRow(key, present_.rows, table.storedRows(), change.rows);
+  compareAll(present_.seams, project_.seams().storedRows(), change.seams);
+  change.nextIdBefore = present_.nextId;
+  change.nextIdAfter = project_.nextId();
+  change.calculatedBefore = present_.calculated;
+  change.calculatedAfter = project_.isCalculated();
+  change.currentBefore = present_.current;
+  change.currentAfter = table.contains(table.current()) ? table.current() : 0;
   return change;
+}
+
+void ProjectHistory::advance(const Change& change, bool after) {
+  advanceRows(present_.rows, change.rows, after);
+  advanceRows(present_.seams, change.seams, after);
+  present_.nextId = after ? change.nextIdAfter : change.nextIdBefore;
+  present_.calculated = after ? change.calculatedAfter : change.calculatedBefore;
+  present_.current = after ? change.currentAfter : change.currentBefore;
 }
 
 QString ProjectHistory::describe(const Change& change) const {
   using namespace step_names;
   std::vector<const RowChange*> added, removed, edited;
   for (const RowChange& row : change.rows)
-    (!row.before ? added : !row.after ? removed : edited).push_back(&row);
+    (row.edited() ? edited : !row.before ? added : removed).push_back(&row);
 
   // Rows that came or went together: one of them, or the group they form.
   const auto together = [](const std::vector<const RowChange*>& rows, bool after, QStringView one,
@@ -195,18 +248,20 @@ QString ProjectHistory::describe(const Change& change) const {
   if (!removed.empty() && added.empty()) return together(removed, false, kDelete, kDeleteMany);
   if (!added.empty()) return kOther.toString();
 
+  // Described before present_ takes the change: its rows are as they were.
+  const auto changes = [](const RowChange* row, Field field) {
+    return std::any_of(row->fields.begin(), row->fields.end(),
+                       [&](const FieldChange& f) { return f.index == index(field); });
+  };
   for (const RowChange* row : edited)
-    if (!sameValue((*row->before)[index(Field::shtrek)], (*row->after)[index(Field::shtrek)]))
-      return kRename.toString().arg(nameIn(*row->before));
+    if (changes(row, Field::shtrek))
+      return kRename.toString().arg(nameIn(present_.rows.at(row->key)));
   for (const RowChange* row : edited)
-    if (!sameValue((*row->before)[index(Field::PARENT_ID)], (*row->after)[index(Field::PARENT_ID)]))
-      return kMove.toString().arg(nameIn(*row->after));
+    if (changes(row, Field::PARENT_ID))
+      return kMove.toString().arg(nameIn(present_.rows.at(row->key)));
   if (!edited.empty()) {
     if (pendingField_) return editName(*pendingField_);
-    const Row& before = *edited.front()->before;
-    const Row& after = *edited.front()->after;
-    for (Field field : allFields())
-      if (!sameValue(before[index(field)], after[index(field)])) return editName(field);
+    return editName(static_cast<Field>(edited.front()->fields.front().index));
   }
   if (!change.seams.empty()) return kSeams.toString();
   return kOther.toString();
@@ -215,11 +270,13 @@ QString ProjectHistory::describe(const Change& change) const {
 void ProjectHistory::record(const QString& name) {
   if (!keeping_) {
     dirty_ = false;
+    touched_.clear();
     return;
   }
-  State now = capture();
-  Change change = diff(present_, now);
+  Change change = collect();
   dirty_ = false;
+  touched_.clear();
+  touchedAll_ = false;
   const bool pushed = !change.rows.empty() || !change.seams.empty();
   const bool hadPending = pendingField_.has_value();
   QString text;
@@ -227,7 +284,7 @@ void ProjectHistory::record(const QString& name) {
   // drops the mark); the next step carries them.
   if (pushed) {
     text = name.isEmpty() ? describe(change) : name;
-    present_ = std::move(now);
+    advance(change, true);
   }
   // A typed value still in the table's buffer keeps naming the next step.
   if (pushed || project_.table().state() == EditState::Browse) pendingField_.reset();
@@ -249,9 +306,11 @@ void ProjectHistory::apply(const Change& change, bool after) {
     bool currentTouched = false;
     const RowKey current = after ? change.currentAfter : change.currentBefore;
     for (const RowChange& row : change.rows) {
-      const std::optional<Row>& values = after ? row.after : row.before;
+      const auto stored = table.storedRows().find(row.key);
+      std::optional<Row> values =
+          rowAfter(row, stored == table.storedRows().end() ? nullptr : &stored->second, after);
       if (values) {
-        table.putRow(row.key, *values);
+        table.putRow(row.key, std::move(*values));
         if (focus == 0) focus = row.key;
         if (row.key == current) currentTouched = true;
       } else {
@@ -259,9 +318,11 @@ void ProjectHistory::apply(const Change& change, bool after) {
       }
     }
     for (const RowChange& seam : change.seams) {
-      const std::optional<Row>& values = after ? seam.after : seam.before;
+      const auto stored = seams.storedRows().find(seam.key);
+      std::optional<Row> values =
+          rowAfter(seam, stored == seams.storedRows().end() ? nullptr : &stored->second, after);
       if (values)
-        seams.putRow(seam.key, *values);
+        seams.putRow(seam.key, std::move(*values));
       else
         seams.dropRow(seam.key);
     }
@@ -281,9 +342,18 @@ void ProjectHistory::apply(const Change& change, bool after) {
       if (!order.empty()) table.setCurrent(order.front());
     }
   }
-  present_ = capture();
+  advance(change, after);
+  present_.current = table.contains(table.current()) ? table.current() : 0;
   dirty_ = false;
+  touched_.clear();
+  touchedAll_ = false;
   pendingField_.reset();
+}
+
+void ProjectHistory::onRowChange(RowKey key) {
+  if (applying_) return;
+  touched_.insert(key);
+  onChange();
 }
 
 void ProjectHistory::onChange() {
@@ -310,6 +380,7 @@ void ProjectHistory::schedule() {
     } catch (const std::bad_alloc&) {
       // Out of memory: the change stays to be recorded with the next one.
       dirty_ = true;
+      touchedAll_ = true;
     }
   });
 }
@@ -353,6 +424,8 @@ void ProjectHistory::clear() {
   dirty_ = false;
   pendingField_.reset();
   stack_.clear();
+  touched_.clear();
+  touchedAll_ = false;
   try {
     present_ = capture();
     keeping_ = true;
@@ -382,6 +455,7 @@ ProjectHistory::Step::~Step() {
   } catch (...) {
     // Out of memory: the change stays to be recorded with the next step.
     history_.dirty_ = true;
+    history_.touchedAll_ = true;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vx {
@@ -30,8 +31,10 @@ inline constexpr QStringView kCalculation = u"расчет проекта";
 // and the seams becomes a step by itself: the history listens to the
 // project's signals and, once the change is complete (after the current
 // event, or at the end of a bulk update), keeps what differs between the
-// state it saw last and the state now. Undo and redo put the rows back
-// through the tables, never through a view.
+// state it saw last and the state now: whole rows that came or went, the
+// fields of the rows that stayed. Only the rows the signals named are
+// compared. Undo and redo put the rows back through the tables, never
+// through a view.
 class ProjectHistory : public QObject {
   Q_OBJECT
 
@@ -90,11 +93,19 @@ class ProjectHistory : public QObject {
     bool calculated = false;
     RowKey current = 0;
   };
-  // One row or seam as it was and as it became; nullopt where it did not exist.
+  struct FieldChange {
+    int index = 0;
+    QVariant before;
+    QVariant after;
+  };
+  // One row or seam: whole as it was or as it became where it came or went
+  // (nullopt where it did not exist), else the fields that differ.
   struct RowChange {
     quint64 key = 0;
     std::optional<Row> before;
     std::optional<Row> after;
+    std::vector<FieldChange> fields;
+    bool edited() const { return before.has_value() == after.has_value(); }
   };
   struct Change {
     std::vector<RowChange> rows;
@@ -109,9 +120,14 @@ class ProjectHistory : public QObject {
   class Command;
 
   State capture() const;
-  static Change diff(const State& before, const State& after);
+  // What differs between present_ and the project now, in the rows touched
+  // since the last step (every row after a reset within a bulk update).
+  Change collect() const;
+  // present_ taken to one side of a change.
+  void advance(const Change& change, bool after);
   QString describe(const Change& change) const;
   void apply(const Change& change, bool after);
+  void onRowChange(RowKey key);
   void onChange();
   void onBulkUpdateFinished();
   void onModifiedChanged(bool modified);
@@ -123,6 +139,8 @@ class ProjectHistory : public QObject {
   Project& project_;
   QUndoStack stack_;
   State present_;
+  std::set<RowKey> touched_;
+  bool touchedAll_ = false;
   // The first field typed since the last step names it.
   std::optional<Field> pendingField_;
   // A change arrived that is not yet a step.

@@ -336,6 +336,31 @@ TEST_F(ProjectHistoryTest, AnExplicitStepTakesItsInnerStepsAndNotTheChangesBefor
   EXPECT_EQ(history.undoText(), u"изменение «Длина трубопровода»"_s);
 }
 
+// A bulk update that empties the project and fills it again names no row
+// it dropped; the step still holds every row that went and came.
+TEST_F(ProjectHistoryTest, ARefillWithinABulkUpdateIsOneStepOfEveryRow) {
+  buildBase();
+  const double length = project.table().storedValue(working, Field::DLINATRUB).toDouble();
+  {
+    BulkUpdate bulk(project);
+    project.reset();
+    addNamed(NewRowKind::Working, u"Другой"_s);
+  }
+  settle();
+  ASSERT_EQ(steps(), 1);
+  history.undo();
+  EXPECT_EQ(rowNamed(u"Другой"_s), 0u);
+  ASSERT_NE(rowNamed(u"Штрек"_s), 0u);
+  EXPECT_NE(rowNamed(u"Группа"_s), 0u);
+  EXPECT_NE(rowNamed(u"Парная"_s), 0u);
+  EXPECT_EQ(project.table().storedValue(rowNamed(u"Штрек"_s), Field::DLINATRUB).toDouble(), length);
+  EXPECT_EQ(project.seams().storedRows().size(), 1u);
+  history.redo();
+  EXPECT_NE(rowNamed(u"Другой"_s), 0u);
+  EXPECT_EQ(rowNamed(u"Штрек"_s), 0u);
+  EXPECT_TRUE(project.seams().storedRows().empty());
+}
+
 TEST_F(ProjectHistoryTest, MovingBetweenRowsIsNoStep) {
   buildBase();
   project.table().setCurrent(rowNamed(u"Группа"_s));
