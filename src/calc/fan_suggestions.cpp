@@ -22,13 +22,14 @@ std::vector<FanSuggestion> suggestFans(const FanDatabase& database, const CubeSp
                                        double Qv, int schemeCode) {
   std::vector<FanSuggestion> found;
   for (const int scheme : schemesLike(schemeCode)) {
-    for (const CoolerStore& stored : database.fans()) {
-      CoolerStore fan = stored;
-      scaleToScheme(fan, scheme);
-      CoolAngleList& curves = fan.NormalCharacter.Angles;
+    // Only the curves tried are scaled: the fan itself is never copied.
+    const SchemeFactors k = schemeFactors(scheme);
+    for (const CoolerStore& fan : database.fans()) {
+      const CoolAngleList& curves = fan.NormalCharacter.Angles;
       for (int i = 0; i < curves.count(); ++i) {
-        CubeSpline& curve = curves[i].Spline;
-        if (curve.count() < 2 || !curve.build()) continue;
+        if (curves[i].Spline.count() < 2) continue;
+        const CubeSpline curve = scaledCurve(curves[i].Spline, k);
+        if (!curve.built()) continue;
         const std::optional<WorkingPoint> point = findWorkingPoint(duct, curve);
         if (!point || point->Qvr < Qv) continue;
         FanSuggestion s;

@@ -56,14 +56,17 @@ void scaleToScheme(CoolerStore& fan, int schemeCode) {
     family->setLimit(2, family->MaxQ * kq);
     family->setLimit(4, family->MinH * kh);
     family->setLimit(5, family->MaxH * kh);
-    for (int i = 0; i < family->Angles.count(); ++i) {
-      CubeSpline& s = family->Angles[i].Spline;
-      CubeSpline scaled;
-      for (int p = 0; p < s.count(); ++p) scaled.addPoint(s.getX(p) * kq, s.getY(p) * kh);
-      scaled.build();
-      s = scaled;
-    }
+    for (int i = 0; i < family->Angles.count(); ++i)
+      family->Angles[i].Spline = scaledCurve(family->Angles[i].Spline, {kq, kh});
   }
+}
+
+CubeSpline scaledCurve(const CubeSpline& curve, SchemeFactors k) {
+  CubeSpline scaled;
+  for (int p = 0; p < curve.count(); ++p)
+    scaled.addPoint(curve.getX(p) * k.kq, curve.getY(p) * k.kh);
+  scaled.build();
+  return scaled;
 }
 
 CoolerStore selectCoolerForCalculation(const FanDatabase& database, const QString& name,

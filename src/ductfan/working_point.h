@@ -28,6 +28,8 @@ SchemeFactors schemeFactors(int schemeCode);
 
 // Scales a fan to its connection scheme in memory; curves rebuilt.
 void scaleToScheme(CoolerStore& fan, int schemeCode);
+// One curve so scaled, built (as far as its points allow).
+CubeSpline scaledCurve(const CubeSpline& curve, SchemeFactors k);
 
 // The fan of the given name (letter case ignored) from the database, scaled
 // to the scheme. Raises ENoVMPInDB when the database has no such fan.
