@@ -29,8 +29,7 @@ class BoxAnswerer {
           return;
         }
       // A box without the button would leave the test waiting forever.
-      ADD_FAILURE() << "no button " << button_.toStdString() << " on "
-                    << box->text().toStdString();
+      ADD_FAILURE() << "no button " << button_.toStdString() << " on " << box->text().toStdString();
       box->done(0);
     });
     timer_.start(20);
