@@ -104,13 +104,14 @@ case "${1:-}" in
     done
     echo "fuzz corpus replay: ok"
     build build/asan Debug -DVX_SANITIZE=ON -DVX_BUILD_BENCH=OFF
-    # The leak checker's own tracer crashes at the exit of two tests (an RTF
-    # test under the Russian locale, the fan choice written back under the
-    # plain one: signal 11 in the tracer, inside glib's thread-local data; the
-    # tests themselves pass): they run in the plain build only, and a test
-    # whose checker fails so once more gets a second run.
+    # The leak checker's own tracer crashes at the exit of three tests (an RTF
+    # test under the Russian locale, the fan choice written back and a run
+    # undone under the plain one: signal 11 in the tracer, inside glib's
+    # thread-local data; the tests themselves pass): they run in the plain
+    # build only, and a test whose checker fails so once more gets a second
+    # run.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      CTEST_EXTRA="--repeat until-pass:2 -E RtfWriter.TablesKeepTheirMergesWidthsAndHeights|FanSelectionDialogTest.InsertWritesTheChoiceBack" \
+      CTEST_EXTRA="--repeat until-pass:2 -E RtfWriter.TablesKeepTheirMergesWidthsAndHeights|FanSelectionDialogTest.InsertWritesTheChoiceBack|CalculationHistoryTest.ARunAndAFanChoiceAreStepsThatUndoAndRedoExactly" \
       run_tests build/asan
     ;;
   screenshots)
